@@ -1,0 +1,100 @@
+#include "editing/FieldEditor.h"
+
+#include "model/TextForms.h"
+#include "views/MaskEdit.h"
+
+#include <QKeyEvent>
+
+FieldEditor::FieldEditor(MaskEdit& field, const FieldEditing& rules, MaskEdit* next, EditingHost& host)
+    : QObject(&field), field_(field), rules_(rules), spec_(FieldSpecOf(rules.field)), next_(next), host_(host)
+{
+    field.SetKeyHandler([this](QKeyEvent& event, KeyPhase phase) {
+        const KeyInput input = KeyInputOf(event, phase);
+        if (phase == KeyPhase::Press) KeyDown(input);
+        else KeyUp(input);
+    });
+    connect(&field, &MaskEdit::Exited, this, &FieldEditor::Exit);
+}
+
+bool FieldEditor::GateStops()
+{
+    if (!rules_.readerGate || host_.readerOn()) return false;
+    ShowReaderGateMessage(host_);
+    return true;
+}
+
+bool FieldEditor::StartsEntry(const KeyInput& input) const
+{
+    return DecimalDigitOf(input) || (input.key == Qt::Key_Delete && rules_.deleteStartsEntry);
+}
+
+void FieldEditor::Store()
+{
+    if (const std::optional<std::uint16_t> value = DigitNibbleValue(field_.text()))
+        SetFieldRecordValue(host_.store.Record, spec_.value, *value);
+}
+
+void FieldEditor::Confirm(Leaving leaving)
+{
+    if (!entryActive_) return;
+    entryActive_ = false;
+    if (!field_.IsComplete()) {
+        field_.setText(FieldText(host_.store.Record, spec_));
+        return;
+    }
+    Store();
+    if (leaving == Leaving::ToNextField && next_) next_->setFocus();
+}
+
+void FieldEditor::KeyDown(const KeyInput& input)
+{
+    if (GateStops()) return;
+    host_.markModified();
+    if (IsEnter(input) && entryActive_) {
+        Confirm(Leaving::ToNextField);
+        return;
+    }
+    if (!StartsEntry(input)) return;
+    entryActive_ = true;
+    // These fields store what they held before the key changes it, so a complete value reaches
+    // the record even when the next key leaves the field incomplete.
+    if (rules_.storeAtPress && field_.IsComplete()) {
+        Store();
+        entryActive_ = false;
+    }
+}
+
+void FieldEditor::KeyUp(const KeyInput& input)
+{
+    const bool changesDigits = DecimalDigitOf(input) || input.key == Qt::Key_Delete;
+    if (changesDigits && field_.IsComplete()) Store();
+}
+
+// Leaving by a click or Tab stores a complete entry and restores an incomplete one; the focus
+// goes where the user sent it.
+void FieldEditor::Exit()
+{
+    if (GateStops()) return;
+    host_.markModified();
+    Confirm(Leaving::WhereTheUserWent);
+}
+
+MasterKeyField::MasterKeyField(QLineEdit& field, EditingHost& host) : QObject(&field), field_(field), host_(host)
+{
+    field.installEventFilter(this);
+}
+
+void MasterKeyField::KeyDown(const KeyInput& input)
+{
+    if (input.key != Qt::Key_Delete) return;
+    host_.store.Record.MasterKey.clear();
+    field_.setText(KeyText(host_.store.Record.MasterKey));
+    host_.markModified();
+}
+
+bool MasterKeyField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &field_ && event->type() == QEvent::KeyPress)
+        KeyDown(KeyInputOf(*static_cast<QKeyEvent*>(event), KeyPhase::Press));
+    return QObject::eventFilter(watched, event);
+}
