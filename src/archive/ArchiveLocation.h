@@ -1,0 +1,30 @@
+#pragma once
+// Where the chip archive lives: an SQLite file (by default archive.sqlite in the user's data
+// folder) or a PostgreSQL server shared by a service company. KAVRO_ARCHIVE chooses: a file path
+// names an SQLite file, postgresql://user:pass@host:port/db names a server.
+
+#include <QString>
+
+struct ArchiveLocation {
+    enum class Kind { SQLite, PostgreSQL };
+    Kind kind = Kind::SQLite;
+    QString sqliteFile;  // Kind::SQLite
+    QString host;        // Kind::PostgreSQL
+    int port = 5432;
+    QString user;
+    QString password;
+    QString database;
+
+    // How messages name the archive: the file, or the server without its password.
+    QString displayName() const;
+};
+
+// The user's data folder of the programs (XDG_DATA_HOME/kavro); the archive and its fallback
+// files live there.
+QString ArchiveDataFolder();
+
+// The location KAVRO_ARCHIVE gives, or the default file.
+ArchiveLocation ArchiveLocationFromEnvironment();
+
+// Reads a location as KAVRO_ARCHIVE writes it; empty text gives the default file.
+ArchiveLocation ParseArchiveLocation(const QString& text);
