@@ -1,20 +1,47 @@
 #pragma once
-// The eleven controller types and what the rest of the program looks up per type.
+// The vocabulary of controller types and chips: the eleven types in the order of the type list,
+// and the memory chips the controllers keep their data on. What each type does is its row in
+// model/ControllerTypes.
 
 #include <QString>
 
-#include <cstdint>
+#include <array>
+#include <initializer_list>
 #include <optional>
-#include <span>
 
-// Index of a controller type in the type list, 0 to 10; NoType when none is selected.
-using TDeviceType = int;
-inline constexpr TDeviceType NoType = -1;
+// The controller types in the order of the type list; the list index of a type is its value.
+enum class TDeviceType { T150, PKU511, LMR702, PKU618, PKU630, G300, PKU512S, LMR70x2680, QS151, PKU512T, PKU630XE };
+// The table of rows in model/ControllerTypes is sized by this count: a wrong count does not compile.
 inline constexpr int DeviceTypeCount = 11;
+
+// Every type, in list order.
+inline constexpr std::array<TDeviceType, DeviceTypeCount> AllDeviceTypes = [] {
+    std::array<TDeviceType, DeviceTypeCount> types{};
+    for (int index = 0; index < DeviceTypeCount; ++index) types[static_cast<std::size_t>(index)] = TDeviceType(index);
+    return types;
+}();
+
+// The index of a type in the type list (0 to 10), as data files, the list and kavro-cli know it.
+constexpr int TypeIndex(TDeviceType type) { return static_cast<int>(type); }
+// The type at a list index; none outside 0 to 10 (the list's -1 for "nothing selected" included).
+constexpr std::optional<TDeviceType> TypeAtIndex(int index)
+{
+    if (index < 0 || index >= DeviceTypeCount) return std::nullopt;
+    return TDeviceType(index);
+}
+
+// List text of a type; the empty text for none.
+QString TypeText(TDeviceType type);
+QString TypeText(std::optional<TDeviceType> type);
 
 // The memory chips the controllers keep their data on.
 enum class ChipKind { C24C16, C24C64, DS1995, DS1996 };
 inline constexpr int ChipKindCount = 4;
+inline constexpr std::array<ChipKind, ChipKindCount> AllChipKinds = [] {
+    std::array<ChipKind, ChipKindCount> kinds{};
+    for (int index = 0; index < ChipKindCount; ++index) kinds[static_cast<std::size_t>(index)] = ChipKind(index);
+    return kinds;
+}();
 
 // A set of chip kinds, one bit per kind.
 class ChipSet {
@@ -33,33 +60,9 @@ private:
     unsigned bits_ = 0;
 };
 
-struct TypeInfo {
-    const char* listText;        // UTF-8; the text of the type list and of TypeName
-    // Read items a type change leaves enabled; unset for PKU-630XE, whose selection leaves
-    // the read items as they were.
-    std::optional<ChipSet> readItemsOnTypeChange;
-    std::optional<std::uint8_t> newConfigByte; // ConfigByte of a New document, unset = unchanged
+// The chip items of the read and write menus.
+enum class ChipItemId {
+    Read24C16, Read24C32, Read24C64, Read24C128, ReadDS1995, ReadDS1996,
+    Write24C16, Write24C32, Write24C64, WriteDS1996,
 };
-
-namespace DeviceTypes {
-inline constexpr TDeviceType T150 = 0;
-inline constexpr TDeviceType PKU511 = 1;
-inline constexpr TDeviceType LMR702 = 2;
-inline constexpr TDeviceType PKU618 = 3;
-inline constexpr TDeviceType PKU630 = 4;
-inline constexpr TDeviceType G300 = 5;
-inline constexpr TDeviceType PKU512S = 6;
-inline constexpr TDeviceType LMR70x2680 = 7;
-inline constexpr TDeviceType QS151 = 8;
-inline constexpr TDeviceType PKU512T = 9;
-inline constexpr TDeviceType PKU630XE = 10;
-}
-
-bool IsValidType(TDeviceType type);
-const TypeInfo& TypeInfoOf(TDeviceType type);   // type must be valid
-QString TypeText(TDeviceType type);             // list text; empty for NoType
-
-// Chip names as the menus and kavro-cli spell them ("24C16", "DS1995" ...).
-const char* ChipName(ChipKind chip);
-std::optional<ChipKind> ChipKindByName(const QString& name); // case-insensitive
-int ChipSize(ChipKind chip);
+inline constexpr int ChipItemCount = 10;
