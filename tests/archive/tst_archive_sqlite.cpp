@@ -16,10 +16,7 @@ class ArchiveFaultsTest : public QObject {
 private:
     QTemporaryDir data_;
 
-    QStringList fallbackFiles() const
-    {
-        return QDir(data_.filePath("kavro/archive-fallback")).entryList(QDir::Files);
-    }
+    QStringList fallbackFiles() const { return QDir(data_.filePath("kavro/archive-fallback")).entryList(QDir::Files); }
 
     // The image the archive could not take is in the fallback folder, whole and for the user only.
     void checkKeptAsFallback(const ArchiveResult& result, const QString& databaseName, const QByteArray& image)
@@ -56,7 +53,8 @@ private slots:
         ChipArchive archive(ArchiveLocationFromEnvironment());
         QVERIFY(archive.Add(entry(), Pattern(64)).ok());
         QVERIFY(QFile::exists(data_.filePath("kavro/archive.sqlite")));
-        QCOMPARE(QFile::permissions(data_.filePath("kavro/archive.sqlite")) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+        QCOMPARE(QFile::permissions(data_.filePath("kavro/archive.sqlite")) & (QFile::ReadOther | QFile::ReadGroup),
+                 QFile::Permissions());
         const ArchiveLocation server = ParseArchiveLocation("postgresql://tech:secret@db.local:6543/chips");
         QCOMPARE(server.kind, ArchiveLocation::Kind::PostgreSQL);
         QCOMPARE(server.port, 6543);
@@ -103,7 +101,8 @@ private slots:
         // Port 1 on this machine: nothing listens there.
         const QString location = "postgresql://kavro@127.0.0.1:1/archive";
         ChipArchive archive(ParseArchiveLocation(location));
-        checkKeptAsFallback(archive.Add(entry(), Pattern(2048, 8)), "postgresql://kavro@127.0.0.1:1/archive", Pattern(2048, 8));
+        checkKeptAsFallback(archive.Add(entry(), Pattern(2048, 8)), "postgresql://kavro@127.0.0.1:1/archive",
+                            Pattern(2048, 8));
     }
 };
 
