@@ -4,6 +4,7 @@
 
 #include "tools/StandaloneWindow.h"
 #include "app/ArchiveDialog.h"
+#include "app/QtPrompts.h"
 #include "app/WritePreviewQuestion.h"
 #include "documents/WritePreview.h"
 #include "codecs/CodecTables.h"
@@ -103,12 +104,17 @@ void ShootArchive(TForm1& window, const QString& file)
 class PictureOfMessage : public FixedAnswerPrompts {
 public:
     explicit PictureOfMessage(QString file) : FixedAnswerPrompts(PromptAnswer::No), file_(std::move(file)) {}
-    PromptAnswer message(const QString& text, const QString& caption, PromptButtons, PromptIcon) override
+    PromptAnswer message(const QString& text, const QString& caption, PromptButtons buttons, PromptIcon icon) override
     {
-        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No);
-        box.show();
+        return detailedMessage(text, QString(), caption, buttons, icon);
+    }
+    PromptAnswer detailedMessage(const QString& text, const QString& details, const QString& caption,
+                                 PromptButtons buttons, PromptIcon icon) override
+    {
+        const std::unique_ptr<QMessageBox> box = QtPrompts::MessageBox(text, details, caption, buttons, icon, nullptr);
+        box->show();
         QApplication::processEvents();
-        box.grab().save(file_);
+        box->grab().save(file_);
         return PromptAnswer::No;
     }
 

@@ -13,11 +13,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -36,6 +38,8 @@ constexpr Bilingual CloseCaption{"Закрыть", "Close"};
 constexpr Bilingual DifferencesCaption{"Различия:", "Differences:"};
 constexpr Bilingual EntryCount{"Записей: %1", "Entries: %1"};
 constexpr Bilingual NoDocument{"Документ не открыт: сравнивать не с чем.", "No document is open to compare with."};
+constexpr Bilingual NoteNotSaved{"Заметка к записи %1 изменена, но не сохранена. Сохранить её?",
+                                 "The note of entry %1 was changed and not saved. Save it?"};
 constexpr Bilingual DeleteQuestion{"Удалить из архива запись %1 (микросхема %2, %3)? Её образ будет потерян.",
                                    "Delete entry %1 (chip %2, %3) from the archive? Its image will be lost."};
 constexpr Bilingual DumpFilter{"двоичные файлы|*.bin|все файлы|*", "binary files|*.bin|all files|*"};
@@ -90,7 +94,11 @@ ArchiveDialog::ArchiveDialog(ArchiveDialogHost host, QWidget* parent) : QDialog(
     connect(entries_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ArchiveDialog::SelectionChanged);
     connect(entries_, &QTableView::doubleClicked, this, &ArchiveDialog::OpenEntry);
 
-    noteText_ = lineEdit("ArchiveNoteText");
+    // A plain text field: a note keeps its whole length and its line breaks, and Tab leaves it.
+    noteText_ = new QPlainTextEdit(this);
+    noteText_->setObjectName(QStringLiteral("ArchiveNoteText"));
+    noteText_->setTabChangesFocus(true);
+    noteText_->setMaximumHeight(noteText_->fontMetrics().lineSpacing() * 4);
     auto* note = new QHBoxLayout;
     note->addWidget(label("ArchiveNoteTextLabel", NoteCaption));
     note->addWidget(noteText_, 1);
@@ -144,8 +152,15 @@ QPushButton* ArchiveDialog::AddButton(const char* name, const Bilingual& caption
     return button;
 }
 
+void ArchiveDialog::done(int result)
+{
+    KeepTypedNote();
+    QDialog::done(result);
+}
+
 void ArchiveDialog::Refresh()
 {
+    KeepTypedNote();
     const std::optional<QList<ArchiveEntry>> found = host_.archive.List({noteFilter_->text(), typeFilter_->text()});
     model_->setEntries(found ? *found : QList<ArchiveEntry>{});
     status_->setText(found ? EntryCount.in(host_.language).arg(found->size()) : host_.archive.lastFailure());
@@ -161,11 +176,30 @@ QList<ArchiveEntry> ArchiveDialog::SelectedEntries() const
 
 void ArchiveDialog::SelectionChanged()
 {
+    KeepTypedNote();
     const QList<ArchiveEntry> selected = SelectedEntries();
     for (QPushButton* button : oneEntryButtons_) button->setEnabled(selected.size() == 1);
     compareButton_->setEnabled(selected.size() == 2);
     noteText_->setEnabled(selected.size() == 1);
-    noteText_->setText(selected.size() == 1 ? selected.constFirst().note : QString());
+    notedEntry_ = selected.size() == 1 ? std::optional(selected.constFirst().id) : std::nullopt;
+    storedNote_ = selected.size() == 1 ? selected.constFirst().note : QString();
+    noteText_->setPlainText(storedNote_);
+}
+
+void ArchiveDialog::KeepTypedNote()
+{
+    if (!notedEntry_ || noteText_->toPlainText() == storedNote_) return;
+    const qint64 id = *std::exchange(notedEntry_, std::nullopt); // asked once
+    const QString text = noteText_->toPlainText();
+    if (host_.prompts.message(NoteNotSaved.in(host_.language).arg(id), MessageTitle.in(host_.language),
+                              PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
+        return;
+    const ArchiveResult noted = host_.archive.Note(id, text);
+    if (!noted.ok()) {
+        ShowFailure(noted.failure);
+        return;
+    }
+    model_->setNote(id, text);
 }
 
 void ArchiveDialog::ShowFailure(const QString& text)
@@ -221,8 +255,12 @@ void ArchiveDialog::SaveNote()
     const QList<ArchiveEntry> selected = SelectedEntries();
     if (selected.size() != 1) return;
     const qint64 id = selected.constFirst().id;
-    const ArchiveResult noted = host_.archive.Note(id, noteText_->text());
-    if (!noted.ok()) ShowFailure(noted.failure);
+    const ArchiveResult noted = host_.archive.Note(id, noteText_->toPlainText());
+    if (!noted.ok()) {
+        ShowFailure(noted.failure); // the typed note stays in the field
+        return;
+    }
+    storedNote_ = noteText_->toPlainText();
     Refresh();
     for (int row = 0; row < model_->rowCount(); ++row)
         if (model_->entry(row).id == id) entries_->selectRow(row);
@@ -241,7 +279,10 @@ void ArchiveDialog::DeleteEntry()
         PromptAnswer::Yes)
         return;
     const ArchiveResult deleted = host_.archive.Delete(entry.id);
-    if (!deleted.ok()) ShowFailure(deleted.failure);
+    if (!deleted.ok())
+        ShowFailure(deleted.failure);
+    else
+        notedEntry_.reset(); // a note typed for it went with it
     Refresh();
 }
 

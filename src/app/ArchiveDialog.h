@@ -1,7 +1,8 @@
 #pragma once
 // File > Archive...: the chip archive's entries, newest first, found by note and controller type.
 // An entry opens as a new unsaved document, is saved as a dump, goes back to a chip, takes a
-// note, or is deleted after a question; two entries, or an entry and the document, are compared
+// note of any length (a note typed and not saved is saved after a question before another entry
+// is shown or the window closes), or is deleted after a question; two entries, or an entry and the document, are compared
 // in a list whose rows select the cell on the page.
 
 #include "app/ArchiveComparison.h"
@@ -10,11 +11,13 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class ArchiveEntryModel;
 class DifferenceList;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 
@@ -47,8 +50,13 @@ public:
     void CompareWithTheDocument();
     // The difference's control selected on the page, when the page shows it.
 
+protected:
+    void done(int result) override;
+
 private:
     QList<ArchiveEntry> SelectedEntries() const;
+    // A note typed for the entry the note field shows, and not saved, is saved when the user says so.
+    void KeepTypedNote();
     // The one selected entry's image; nothing (and said) when it cannot be had.
     std::optional<std::pair<ArchiveEntry, QByteArray>> SelectedImage();
     std::optional<QByteArray> ImageOf(const ArchiveEntry& entry);
@@ -62,7 +70,9 @@ private:
     QLineEdit* noteFilter_ = nullptr;
     QLineEdit* typeFilter_ = nullptr;
     QTableView* entries_ = nullptr;
-    QLineEdit* noteText_ = nullptr;
+    QPlainTextEdit* noteText_ = nullptr;
+    std::optional<qint64> notedEntry_; // the entry whose note the note field shows
+    QString storedNote_;               // that note as the archive keeps it
     DifferenceList* differences_ = nullptr;
     QLabel* status_ = nullptr;
     QList<QPushButton*> oneEntryButtons_;

@@ -25,7 +25,11 @@ QString SourceText(const QString& source, Language language)
     const SourceWords table[] = {
         {ArchiveSource::Read, {"чтение", "read"}},
         {ArchiveSource::BeforeWrite, {"перед записью", "before a write"}},
+        {ArchiveSource::BeforeWriteNotMade,
+         {"прочитана перед записью, которая не сделана", "read before a write that was not made"}},
         {ArchiveSource::ProgrammerMode, {"режим программатора", "programmer mode"}},
+        {ArchiveSource::ProgrammerModeBeforeWrite,
+         {"режим программатора, перед записью", "programmer mode, before a write"}},
         {ArchiveSource::CliRead, {"kavro-cli, чтение", "kavro-cli, read"}},
         {ArchiveSource::CliBeforeWrite, {"kavro-cli, перед записью", "kavro-cli, before a write"}},
     };
@@ -39,6 +43,15 @@ void ArchiveEntryModel::setEntries(QList<ArchiveEntry> entries)
     beginResetModel();
     entries_ = std::move(entries);
     endResetModel();
+}
+
+void ArchiveEntryModel::setNote(qint64 id, const QString& note)
+{
+    for (int row = 0; row < entries_.size(); ++row) {
+        if (entries_[row].id != id) continue;
+        entries_[row].note = note;
+        emit dataChanged(index(row, Note), index(row, Note));
+    }
 }
 
 QVariant ArchiveEntryModel::data(const QModelIndex& index, int role) const

@@ -18,6 +18,8 @@ public:
 
     void setEntries(QList<ArchiveEntry> entries);
     const ArchiveEntry& entry(int row) const { return entries_[row]; }
+    // The entry `id`, when listed, shows `note` from now on.
+    void setNote(qint64 id, const QString& note);
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(entries_.size()); }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }

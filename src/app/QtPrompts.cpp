@@ -1,5 +1,6 @@
 #include "app/QtPrompts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -70,9 +71,29 @@ QString WithSuffixOfFilter(const QString& path, const QString& nameFilter, const
 
 PromptAnswer QtPrompts::message(const QString& text, const QString& caption, PromptButtons buttons, PromptIcon icon)
 {
-    QMessageBox box(IconOf(icon), caption, text, ButtonsOf(buttons), parent_);
-    const int answer = box.exec();
-    box.hide();
+    return detailedMessage(text, QString(), caption, buttons, icon);
+}
+
+std::unique_ptr<QMessageBox> QtPrompts::MessageBox(const QString& text, const QString& details, const QString& caption,
+                                                   PromptButtons buttons, PromptIcon icon, QWidget* parent)
+{
+    auto box = std::make_unique<QMessageBox>(IconOf(icon), caption, text, ButtonsOf(buttons), parent);
+    if (!details.isEmpty()) {
+        box->setDetailedText(details);
+        // The list is what the user has to read before answering: it is shown open, under the
+        // summary, in the box's scrollable view; its button folds it away.
+        for (QAbstractButton* button : box->buttons())
+            if (box->buttonRole(button) == QMessageBox::ActionRole) button->click();
+    }
+    return box;
+}
+
+PromptAnswer QtPrompts::detailedMessage(const QString& text, const QString& details, const QString& caption,
+                                        PromptButtons buttons, PromptIcon icon)
+{
+    const std::unique_ptr<QMessageBox> box = MessageBox(text, details, caption, buttons, icon, parent_);
+    const int answer = box->exec();
+    box->hide();
     RepaintWindows();
     return AnswerOf(answer, buttons);
 }

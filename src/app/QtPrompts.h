@@ -3,6 +3,9 @@
 
 #include "model/Prompts.h"
 
+#include <memory>
+
+class QMessageBox;
 class QWidget;
 
 class QtPrompts : public Prompts {
@@ -10,11 +13,17 @@ public:
     void SetParent(QWidget* parent) { parent_ = parent; }
 
     PromptAnswer message(const QString& text, const QString& caption, PromptButtons buttons, PromptIcon icon) override;
+    PromptAnswer detailedMessage(const QString& text, const QString& details, const QString& caption,
+                                 PromptButtons buttons, PromptIcon icon) override;
     std::optional<FileDialogChoice> openFile(const FileDialogRequest& request) override;
     std::optional<FileDialogChoice> saveFile(const FileDialogRequest& request) override;
 
     // Paints every shown window at once.
     static void RepaintWindows();
+    // The box a message is shown in, not yet shown: with `details`, the long part open under the
+    // text in the box's scrollable view.
+    static std::unique_ptr<QMessageBox> MessageBox(const QString& text, const QString& details, const QString& caption,
+                                                   PromptButtons buttons, PromptIcon icon, QWidget* parent);
 
 private:
     std::optional<FileDialogChoice> ShowFileDialog(const FileDialogRequest& request, bool save);

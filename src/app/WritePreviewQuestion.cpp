@@ -4,9 +4,9 @@
 
 #include <QStringList>
 
+#include <array>
+
 namespace {
-// A message box stays readable: the rest of a long list is counted, not shown.
-constexpr int ChangesListed = 25;
 
 constexpr Bilingual ChipBlank{"Микросхема %1 чистая: запись ничего не сотрёт.",
                               "The chip %1 is blank: the write erases nothing."};
@@ -22,16 +22,71 @@ constexpr Bilingual ChangesHeading{"Запись изменит на микро�
                                    "The write will change on the chip %1 (%2):"};
 constexpr Bilingual BytesChange{"Запись изменит байтов на микросхеме %1: %2.",
                                 "The write will change bytes on the chip %1: %2."};
-constexpr Bilingual MoreChanges{"... и ещё %1", "... and %1 more"};
+constexpr Bilingual ListBelow{"Все изменения (%1) перечислены ниже.", "All %1 changes are listed below."};
 constexpr Bilingual WriteQuestion{"Записать микросхему?", "Write the chip?"};
 
-QString ChangeList(const WritePreview& preview, const QString& chip, const QString& type, Language language)
+// The summary's rows: what kind of place changed, in the order the summary says them.
+enum class ChangeGroup { Keys, Codes, Passwords, Settings };
+constexpr std::array<ChangeGroup, 4> ChangeGroups{ChangeGroup::Keys, ChangeGroup::Codes, ChangeGroup::Passwords,
+                                                  ChangeGroup::Settings};
+
+ChangeGroup GroupOf(DifferenceSubject subject)
+{
+    switch (subject) {
+    case DifferenceSubject::Key:
+    case DifferenceSubject::MasterKey: return ChangeGroup::Keys;
+    case DifferenceSubject::Code: return ChangeGroup::Codes;
+    case DifferenceSubject::Field: return ChangeGroup::Passwords;
+    case DifferenceSubject::Setting:
+    case DifferenceSubject::Value: return ChangeGroup::Settings;
+    }
+    return ChangeGroup::Settings;
+}
+
+Bilingual GroupCaption(ChangeGroup group)
+{
+    switch (group) {
+    case ChangeGroup::Keys: return {"Ключи", "Keys"};
+    case ChangeGroup::Codes: return {"Коды квартир", "Apartment codes"};
+    case ChangeGroup::Passwords: return {"Пароли и поля", "Passwords and fields"};
+    case ChangeGroup::Settings: return {"Настройки", "Settings"};
+    }
+    return {"", ""};
+}
+
+// "Keys: 3 added, 1 removed, 2 changed" for each group that changes; a count of nothing is left out.
+QStringList Summary(const std::vector<DifferenceItem>& changes, Language language)
+{
+    // In the order of Change.
+    constexpr std::array<Bilingual, 3> Counted{
+        {{"добавлено %1", "%1 added"}, {"удалено %1", "%1 removed"}, {"изменено %1", "%1 changed"}}};
+    QStringList lines;
+    for (const ChangeGroup group : ChangeGroups) {
+        std::array<int, 3> counts{};
+        for (const DifferenceItem& item : changes)
+            if (GroupOf(item.subject) == group) ++counts[std::size_t(item.change)];
+        QStringList parts;
+        for (std::size_t change = 0; change < counts.size(); ++change)
+            if (counts[change] > 0) parts << Counted[change].in(language).arg(counts[change]);
+        if (!parts.isEmpty())
+            lines << QStringLiteral("%1: %2").arg(GroupCaption(group).in(language), parts.join(QStringLiteral(", ")));
+    }
+    return lines;
+}
+
+QString ChangeSummary(const WritePreview& preview, const QString& chip, const QString& type, Language language)
 {
     QStringList lines{ChangesHeading.in(language).arg(chip, type)};
-    const int listed = std::min<int>(ChangesListed, int(preview.changes.size()));
-    for (int index = 0; index < listed; ++index) lines << DifferenceText(preview.changes[std::size_t(index)], language);
-    if (int(preview.changes.size()) > listed)
-        lines << MoreChanges.in(language).arg(int(preview.changes.size()) - listed);
+    lines << Summary(preview.changes, language);
+    lines << ListBelow.in(language).arg(preview.changes.size());
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Every change, one a line: the scrollable part of the question.
+QString ChangeList(const WritePreview& preview, Language language)
+{
+    QStringList lines;
+    for (const DifferenceItem& item : preview.changes) lines << DifferenceText(item, language);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -46,7 +101,7 @@ QString PreviewText(const WritePreview& preview, const QString& chip, const QStr
         if (preview.changes.empty())
             return BytesChange.in(language).arg(chip).arg(preview.differingBytes) + QLatin1Char('\n') +
                    WriteQuestion.in(language);
-        return ChangeList(preview, chip, type, language) + QLatin1Char('\n') + WriteQuestion.in(language);
+        return ChangeSummary(preview, chip, type, language) + QLatin1Char('\n') + WriteQuestion.in(language);
     }
     return {};
 }
@@ -56,6 +111,7 @@ QString PreviewText(const WritePreview& preview, const QString& chip, const QStr
 bool AskToWrite(Prompts& prompts, const WritePreview& preview, const QString& chip, const QString& type,
                 Language language)
 {
-    return prompts.message(PreviewText(preview, chip, type, language), MessageTitle.in(language), PromptButtons::YesNo,
-                           PromptIcon::Question) == PromptAnswer::Yes;
+    return prompts.detailedMessage(PreviewText(preview, chip, type, language), ChangeList(preview, language),
+                                   MessageTitle.in(language), PromptButtons::YesNo,
+                                   PromptIcon::Question) == PromptAnswer::Yes;
 }

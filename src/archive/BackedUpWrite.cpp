@@ -24,25 +24,27 @@ BackedUpWriteResult Finish(ProgrammerLink& link, TransferProgress& progress, Tra
     return {result, std::nullopt};
 }
 
-// The chip's content, archived; nothing when it could not be read or kept anywhere.
-std::optional<QByteArray> ReadAndKeep(ProgrammerLink& link, TransferProgress& progress, Language language,
-                                      ArchiveRecorder& archive, const BackedUpWriteRequest& request,
-                                      std::optional<BackupMissing>& missing)
+// The chip's content before the write; nothing when it could not be read (journalled).
+std::optional<QByteArray> ReadContent(ProgrammerLink& link, TransferProgress& progress, Language language,
+                                      ArchiveRecorder& archive, const BackedUpWriteRequest& request)
 {
-    const QString chip = QString::fromLatin1(request.chip.name);
     std::optional<QByteArray> content = ReadChipBlocks(link, request.chip.read, progress, language);
-    if (!content) {
-        archive.journal(JournalOperation::Read, chip, request.type, JournalResult::Failed);
-        missing = BackupMissing::ReadFailed;
-        return std::nullopt;
-    }
-    ArchiveEntry entry;
-    entry.chip = chip;
-    entry.type = request.type;
-    entry.source = request.backupSource;
-    entry.file = request.file;
-    if (!archive.keepRead(entry, *content)) missing = BackupMissing::KeptNowhere;
+    if (!content)
+        archive.journal(JournalOperation::Read, QString::fromLatin1(request.chip.name), request.type,
+                        JournalResult::Failed);
     return content;
+}
+
+// Archives the content under `source`; false when it was kept nowhere.
+bool Keep(ArchiveRecorder& archive, const BackedUpWriteRequest& request, const QString& source,
+          const QByteArray& content)
+{
+    ArchiveEntry entry;
+    entry.chip = QString::fromLatin1(request.chip.name);
+    entry.type = request.type;
+    entry.source = source;
+    entry.file = request.file;
+    return archive.keepRead(entry, content);
 }
 
 } // namespace
@@ -62,10 +64,20 @@ BackedUpWriteResult RunBackedUpWrite(ProgrammerLink& link, TransferProgress& pro
     if (!AskInsertChip(link, LinkTexts::InsertChipToWrite, language))
         return Finish(link, progress, TransferResult::Cancelled);
 
-    // The chip is read once, for the backup and for the preview alike.
+    // The chip is read once, for the backup and for the preview alike. It is archived after the
+    // preview's answer, so that its entry says whether the write followed.
     if (request.backup || questions.confirmWrite) {
         std::optional<BackupMissing> missing;
-        const std::optional<QByteArray> content = ReadAndKeep(link, progress, language, archive, request, missing);
+        const std::optional<QByteArray> content = ReadContent(link, progress, language, archive, request);
+        if (!content) {
+            missing = BackupMissing::ReadFailed;
+        } else {
+            const bool goOn = !questions.confirmWrite || questions.confirmWrite(*content);
+            const bool kept =
+                Keep(archive, request, goOn ? request.backupSource : ArchiveSource::BeforeWriteNotMade, *content);
+            if (!goOn) return Finish(link, progress, TransferResult::Cancelled);
+            if (!kept) missing = BackupMissing::KeptNowhere;
+        }
         if (missing) {
             // A failed read leaves the programmer in the middle of a block: the write starts on a
             // port opened afresh, and only after the user chose to write without a backup.
@@ -75,8 +87,6 @@ BackedUpWriteResult RunBackedUpWrite(ProgrammerLink& link, TransferProgress& pro
             if (!link.OpenProgrammerPort(language) || !link.CheckAdapter(language))
                 return Finish(link, progress, TransferResult::Failed);
         }
-        if (content && questions.confirmWrite && !questions.confirmWrite(*content))
-            return Finish(link, progress, TransferResult::Cancelled);
     }
 
     const QString chip = QString::fromLatin1(request.chip.name);

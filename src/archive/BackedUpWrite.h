@@ -33,7 +33,8 @@ struct BackedUpWriteQuestions {
     // True writes without a backup; unset answers no.
     std::function<bool(BackupMissing)> writeWithoutBackup;
     // Shown the chip's content before the write: true goes on with the write. Unset: no preview,
-    // and the chip is read only for a backup.
+    // and the chip is read only for a backup. The content is archived after the answer; after a
+    // false one as read before a write that was not made.
     std::function<bool(const QByteArray& chipContent)> confirmWrite;
 };
 

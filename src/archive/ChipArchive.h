@@ -19,7 +19,10 @@
 namespace ArchiveSource {
 inline const QString Read = QStringLiteral("read");
 inline const QString BeforeWrite = QStringLiteral("before-write");
+// Read for a write the user then stopped at the question of what it would change.
+inline const QString BeforeWriteNotMade = QStringLiteral("before-write-not-made");
 inline const QString ProgrammerMode = QStringLiteral("programmer-mode");
+inline const QString ProgrammerModeBeforeWrite = QStringLiteral("programmer-mode-before-write");
 inline const QString CliRead = QStringLiteral("kavro-cli-read");
 inline const QString CliBeforeWrite = QStringLiteral("kavro-cli-before-write");
 } // namespace ArchiveSource

@@ -203,9 +203,9 @@ TransferResult TForm2::WriteChip(const ProgrammerChip& chip)
     }
     if (!link_.CheckAdapter(language_)) return TransferResult::Failed;
     ArchiveRecorder archive(Archive(), WarnInMessageBox(prompts_, language_));
+    // The backup is what the chip held, not the dump about to be written: its entry names no file.
     const BackedUpWriteRequest request{
-        chip, *sent, {}, QFileInfo(dump->path).absoluteFilePath(), ArchiveSource::ProgrammerMode, backupBeforeWrite_,
-        true};
+        chip, *sent, {}, {}, ArchiveSource::ProgrammerModeBeforeWrite, backupBeforeWrite_, true};
     const BackedUpWriteResult result = RunBackedUpWrite(
         link_, *progress_, language_, archive, request,
         {[this](BackupMissing missing) { return AskToWriteWithoutBackup(prompts_, missing, language_); }, {}});

@@ -40,6 +40,13 @@ public:
     // set's escape answer (Cancel, No, or Ok for an OK-only box).
     virtual PromptAnswer message(const QString& text, const QString& caption, PromptButtons buttons,
                                  PromptIcon icon) = 0;
+    // The same with a long part (a whole list behind the summary in `text`) shown in a scrollable
+    // view below the text. Where there is no such view, the details follow the text.
+    virtual PromptAnswer detailedMessage(const QString& text, const QString& details, const QString& caption,
+                                         PromptButtons buttons, PromptIcon icon)
+    {
+        return message(details.isEmpty() ? text : text + QStringLiteral("\n\n") + details, caption, buttons, icon);
+    }
     virtual std::optional<FileDialogChoice> openFile(const FileDialogRequest& request) = 0;
     virtual std::optional<FileDialogChoice> saveFile(const FileDialogRequest& request) = 0;
 };

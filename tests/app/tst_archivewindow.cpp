@@ -11,11 +11,14 @@
 #include "programmer/Chips.h"
 #include "views/StringGrid.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -218,16 +221,57 @@ private slots:
         session.prompts.answer(PromptAnswer::Ok).answer(PromptAnswer::No);
         session.Trigger(qPrintable(action));
         QVERIFY(session.prompts.allAnswersUsed());
-        const QString preview = session.prompts.texts().last();
-        QVERIFY2(preview.startsWith("The write will change on the chip " + chip + " (" + TypeText(type) + "):"),
-                 qPrintable(preview));
-        QVERIFY2(preview.contains("3C 2B 1A") && preview.contains("33 22 77"), qPrintable(preview));
-        QVERIFY(preview.endsWith("Write the chip?"));
+        const ScriptedPrompts::Shown preview = session.prompts.messages().last();
+        QVERIFY2(preview.text.startsWith("The write will change on the chip " + chip + " (" + TypeText(type) +
+                                         "):\nKeys: 1 changed\n"),
+                 qPrintable(preview.text));
+        QVERIFY(preview.text.endsWith("Write the chip?"));
+        QVERIFY2(preview.details.contains("3C 2B 1A") && preview.details.contains("33 22 77"),
+                 qPrintable(preview.details));
         QCOMPARE(session.Chip(qPrintable(chip)), buildingKeys);
         QCOMPARE(session.StatusLine(), "Chip " + chip + " not written");
-        // What was read for the preview is kept all the same.
+        // What was read for the preview is kept all the same, and said to be from a write not made.
         QCOMPARE(folder.entries().size(), 1);
+        QCOMPARE(folder.entries()[0].source, ArchiveSource::BeforeWriteNotMade);
         QCOMPARE(folder.journal(), QStringList({"read done"}));
+        ArchiveDialog* dialog = session.OpenArchive();
+        QCOMPARE(Column(dialog, 0, 3), QString("read before a write that was not made"));
+    }
+
+    // A hundred codes changed: the question sums the change up by kind and lists every change,
+    // in the language of the window.
+    void aBigChangeIsSummedUpAndListedWhole()
+    {
+        ArchiveFolder folder;
+        ArchiveSession session;
+        session.Chip("24C16") = ChipImage(ChipKind::C24C16, TDeviceType::T150, {0x1A, 0x2B, 0x3C});
+        session.NewDocument(TDeviceType::T150);
+        session.Record().KeySlots[0].bytes = {0x1A, 0x2B, 0x3C, 0xFF};
+        session.Record().KeySlots[7].bytes = {0x44, 0x55, 0x66, 0xFF};
+        session.Record().KeyCounter = 2;
+        for (int apartment = 0; apartment < 100; ++apartment)
+            session.Record().Codes[std::size_t(apartment)] =
+                std::uint16_t(0x1200 | ((apartment / 10) << 4) | (apartment % 10));
+        session.prompts.answer(PromptAnswer::Ok).answer(PromptAnswer::No);
+        session.Trigger("Write24c16");
+        const ScriptedPrompts::Shown english = session.prompts.messages().last();
+        QVERIFY2(english.text.contains("\nKeys: 1 added\nApartment codes: 100 ") &&
+                     english.text.endsWith("\nAll 101 changes are listed below.\nWrite the chip?"),
+                 qPrintable(english.text));
+        const QStringList listed = english.details.split('\n');
+        QCOMPARE(listed.size(), 101);
+        QVERIFY2(listed.last().contains("apartment 99, code") && listed.last().contains("1299"),
+                 qPrintable(listed.last()));
+
+        session.PickLanguage(0);
+        session.prompts.answer(PromptAnswer::Ok).answer(PromptAnswer::No);
+        session.Trigger("Write24c16");
+        const ScriptedPrompts::Shown russian = session.prompts.messages().last();
+        QVERIFY2(russian.text.contains("\nКлючи: добавлено 1\nКоды квартир: ") &&
+                     russian.text.endsWith("\nВсе изменения (101) перечислены ниже.\nЗаписать микросхему?"),
+                 qPrintable(russian.text));
+        QCOMPARE(russian.details.split('\n').size(), 101);
+        QCOMPARE(session.Chip("24C16"), ChipImage(ChipKind::C24C16, TDeviceType::T150, {0x1A, 0x2B, 0x3C}));
     }
 
     void aBlankChipAndAChipAlreadyHoldingTheDocumentAreSaidAsSuch()
@@ -356,7 +400,7 @@ private slots:
         QCOMPARE(ReadAll(saved), dump);
 
         // A note is kept with the entry.
-        In<QLineEdit>(dialog, "ArchiveNoteText")->setText("ул. Садовая, 2");
+        In<QPlainTextEdit>(dialog, "ArchiveNoteText")->setPlainText("ул. Садовая, 2");
         In<QPushButton>(dialog, "ArchiveSaveNote")->click();
         QCOMPARE(folder.entries()[0].note, QString("ул. Садовая, 2"));
         QCOMPARE(Column(dialog, 0, 4), QString("ул. Садовая, 2"));
@@ -372,6 +416,63 @@ private slots:
         QCOMPARE(folder.entries().size(), 2);
         QCOMPARE(In<QTableView>(dialog, "ArchiveEntries")->model()->rowCount(), 2);
         QVERIFY(session.prompts.allAnswersUsed());
+    }
+
+    // A note typed and not saved is not lost to a click on another entry or to closing the window:
+    // the user is asked, and Yes saves it. A note keeps its whole length.
+    void aTypedNoteIsSavedOrAskedAboutAndKeepsItsLength()
+    {
+        ArchiveFolder folder;
+        for (int minutesAgo : {20, 10}) {
+            ArchiveEntry entry;
+            entry.time = QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo);
+            entry.chip = "24C16";
+            entry.source = ArchiveSource::Read;
+            QVERIFY(folder.reader.Add(entry, Pattern(2048, minutesAgo)).ok());
+        }
+        ArchiveSession session;
+        ArchiveDialog* dialog = session.OpenArchive();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto* table = In<QTableView>(dialog, "ArchiveEntries");
+        const auto clickRow = [table](int row) {
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                              table->visualRect(table->model()->index(row, 1)).center());
+        };
+        auto* note = In<QPlainTextEdit>(dialog, "ArchiveNoteText");
+        const qint64 newest = folder.entries()[0].id;
+
+        clickRow(0);
+        note->setFocus();
+        QTest::keyClicks(note, "Lesnaya 5, entrance 2");
+        session.prompts.answer(PromptAnswer::Yes);
+        clickRow(1);
+        QVERIFY(session.prompts.allAnswersUsed());
+        QCOMPARE(session.prompts.texts().last(),
+                 QString("The note of entry %1 was changed and not saved. Save it?").arg(newest));
+        QCOMPARE(folder.entries()[0].note, QString("Lesnaya 5, entrance 2"));
+        QCOMPARE(Column(dialog, 0, 4), QString("Lesnaya 5, entrance 2"));
+        QVERIFY(table->selectionModel()->isRowSelected(1, {}));
+        QCOMPARE(note->toPlainText(), QString());
+
+        // No drops what was typed.
+        note->setFocus();
+        QTest::keyClicks(note, "draft");
+        session.prompts.answer(PromptAnswer::No);
+        clickRow(0);
+        QCOMPARE(folder.entries()[1].note, QString());
+        QCOMPARE(note->toPlainText(), QString("Lesnaya 5, entrance 2"));
+
+        // Pasted, a note longer than a line edit takes is kept whole; Escape asks before closing.
+        const QString longNote = QString("подъезд 2, ").repeated(4000);
+        QApplication::clipboard()->setText(longNote);
+        note->setFocus();
+        QTest::keyClick(note, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(note, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(note->toPlainText().size(), longNote.size());
+        session.prompts.answer(PromptAnswer::Yes);
+        QTest::keyClick(note, Qt::Key_Escape);
+        QVERIFY(session.prompts.allAnswersUsed());
+        QCOMPARE(folder.entries()[0].note, longNote);
     }
 
     void aDumpFromProgrammerModeGoesBackIntoItsChipThroughTheBackup()

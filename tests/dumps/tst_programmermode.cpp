@@ -408,12 +408,15 @@ private slots:
         const auto entries = archive.List();
         QVERIFY(entries && entries->size() == 2);
         for (const ArchiveEntry& entry : *entries) {
-            QCOMPARE(entry.source, ArchiveSource::ProgrammerMode);
             QCOMPARE(entry.chip, QStringLiteral("24C256"));
             QCOMPARE(archive.Image(entry.sha256), std::optional<QByteArray>(held));
         }
-        QCOMPARE(entries->at(0).file, other);
+        // The read is named by the dump it went to; the backup by its chip alone, not by the dump
+        // that was about to replace what it holds.
+        QCOMPARE(entries->at(1).source, ArchiveSource::ProgrammerMode);
         QCOMPARE(entries->at(1).file, rig.dump());
+        QCOMPARE(entries->at(0).source, ArchiveSource::ProgrammerModeBeforeWrite);
+        QCOMPARE(entries->at(0).file, QString());
 
         rig.port.stallAfter = rig.port.firmware().packets().size() + 3; // the adapter check and two blocks
         rig.prompts.choose(FileDialogChoice{rig.dump(), 1})

@@ -28,6 +28,14 @@ PromptAnswer ScriptedPrompts::message(const QString& text, const QString& captio
     return next;
 }
 
+PromptAnswer ScriptedPrompts::detailedMessage(const QString& text, const QString& details, const QString& caption,
+                                              PromptButtons buttons, PromptIcon icon)
+{
+    const PromptAnswer answer = message(text, caption, buttons, icon);
+    messages_.last().details = details;
+    return answer;
+}
+
 QStringList ScriptedPrompts::texts() const
 {
     QStringList list;

@@ -15,6 +15,7 @@ public:
         QString text;
         QString caption;
         PromptButtons buttons;
+        QString details = {}; // the scrollable part of a detailed message
     };
 
     // Queue the answer to the next message box.
@@ -23,6 +24,8 @@ public:
     ScriptedPrompts& choose(std::optional<FileDialogChoice> choice);
 
     PromptAnswer message(const QString& text, const QString& caption, PromptButtons buttons, PromptIcon icon) override;
+    PromptAnswer detailedMessage(const QString& text, const QString& details, const QString& caption,
+                                 PromptButtons buttons, PromptIcon icon) override;
     std::optional<FileDialogChoice> openFile(const FileDialogRequest& request) override;
     std::optional<FileDialogChoice> saveFile(const FileDialogRequest& request) override;
 
