@@ -76,10 +76,15 @@ int RunList(const QStringList& args)
         PrintJson(array);
         return ExitDone;
     }
+    // A shared archive's texts were written by others: printed escaped, they cannot drive the
+    // terminal or break a line into columns that are not there.
     QTextStream out(stdout);
-    for (const ArchiveEntry& entry : *entries)
-        out << entry.id << '\t' << TimeText(entry.time) << '\t' << entry.chip << '\t' << entry.type << '\t'
-            << entry.source << '\t' << entry.note << '\t' << entry.file << '\n';
+    for (const ArchiveEntry& entry : *entries) {
+        out << entry.id << '\t' << TimeText(entry.time);
+        for (const QString* text : {&entry.chip, &entry.type, &entry.source, &entry.note, &entry.file})
+            out << '\t' << PrintableText(*text);
+        out << '\n';
+    }
     return ExitDone;
 }
 
@@ -94,7 +99,7 @@ int RunShow(const QStringList& args)
     const QJsonObject fields = EntryJson(*entry);
     QTextStream out(stdout);
     for (const char* name : {"id", "time", "chip", "type", "source", "file", "check", "version", "sha256", "note"})
-        out << name << ": " << fields.value(QLatin1String(name)).toVariant().toString() << '\n';
+        out << name << ": " << PrintableText(fields.value(QLatin1String(name)).toVariant().toString()) << '\n';
     return ExitDone;
 }
 
@@ -176,9 +181,12 @@ int RunLog(const QStringList& args)
         return ExitDone;
     }
     QTextStream out(stdout);
-    for (const JournalEntry& row : *rows)
-        out << TimeText(row.time) << '\t' << row.operation << '\t' << row.chip << '\t' << row.result << '\t'
-            << row.sha256 << '\n';
+    for (const JournalEntry& row : *rows) {
+        out << TimeText(row.time);
+        for (const QString* text : {&row.operation, &row.chip, &row.result, &row.sha256})
+            out << '\t' << PrintableText(*text);
+        out << '\n';
+    }
     return ExitDone;
 }
 

@@ -24,6 +24,7 @@
 #include <QTextStream>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -63,6 +64,35 @@ std::optional<CommandLine> ParseChipOptions(const QStringList& args, bool accept
     return line;
 }
 
+// The link's messages said in a shell's words where the window's would mislead there: a programmer
+// that does not answer is said so, with its port.
+class ProgrammerPrompts : public CommandLinePrompts {
+public:
+    explicit ProgrammerPrompts(std::function<QString()> port) : CommandLinePrompts(true, true), port_(std::move(port))
+    {
+    }
+
+    PromptAnswer message(const QString& text, const QString& caption, PromptButtons buttons, PromptIcon icon) override
+    {
+        if (text == LinkTexts::AdapterSilent.in(CliLanguage))
+            return CommandLinePrompts::message(QStringLiteral("the programmer does not answer (port %1)").arg(port_()),
+                                               caption, buttons, icon);
+        return CommandLinePrompts::message(text, caption, buttons, icon);
+    }
+
+private:
+    std::function<QString()> port_;
+};
+
+// A port named by --port or KAVRO_PORT that is not there; a relative name may stand for one under
+// /dev, as the serial port layer reads it.
+bool NamedPortMissing(const QString& portOption)
+{
+    const QString named = PortOverride(portOption);
+    if (named.isEmpty() || QFileInfo::exists(named)) return false;
+    return !QFileInfo(named).isRelative() || !QFileInfo::exists(QStringLiteral("/dev/") + named);
+}
+
 const ProgrammerChip* ChipArgument(const QString& name)
 {
     const ProgrammerChip* chip = FindChip(name);
@@ -76,7 +106,7 @@ const ProgrammerChip* ChipArgument(const QString& name)
 class ProgrammerSession {
 public:
     ProgrammerSession(const QString& portOption, bool trace)
-            : ports_(portOption),
+            : portOption_(portOption), ports_(portOption),
               tracing_(trace ? std::make_unique<TracingSerialPort>(serial_, PrintTraceLine) : nullptr),
               link_(tracing_ ? static_cast<SerialPort&>(*tracing_) : serial_, prompts_, clock_),
               discovery_(link_, ports_, display_)
@@ -84,8 +114,16 @@ public:
         link_.setReplyWait(ReplyWait::Direct);
     }
 
-    // Finds the programmer and checks its firmware; the failure has been reported when false.
-    bool find() { return discovery_.FindProgrammer(CliLanguage); }
+    // Finds the programmer and checks its firmware; the failure has been reported when false. A
+    // named port that is not there is said once, before anything tries to open it.
+    bool find()
+    {
+        if (NamedPortMissing(portOption_)) {
+            Fail(ExitDeviceFailure, QStringLiteral("the port %1 does not exist").arg(PortOverride(portOption_)));
+            return false;
+        }
+        return discovery_.FindProgrammer(CliLanguage);
+    }
     bool open() { return link_.OpenProgrammerPort(CliLanguage); }
     ProgrammerLink& link() { return link_; }
     PortList& ports() { return ports_; }
@@ -129,10 +167,11 @@ private:
         return false;
     }
 
+    QString portOption_;
     SystemPortList ports_;
     QtSerialPort serial_;
     std::unique_ptr<TracingSerialPort> tracing_;
-    CommandLinePrompts prompts_{true, true};
+    ProgrammerPrompts prompts_{[this] { return link_.ProgrammerPortPath; }};
     SystemClock clock_;
     NoDisplay display_;
     ProgrammerLink link_;

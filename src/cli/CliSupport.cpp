@@ -7,6 +7,7 @@
 #include "model/FileIO.h"
 #include "programmer/Chips.h"
 
+#include <QFile>
 #include <QTextStream>
 
 #include <cstring>
@@ -50,13 +51,23 @@ int Fail(int status, const QString& message)
     return status;
 }
 
+namespace {
+// A type name as a shell user may type it: the Cyrillic "х" of "LMR 70х-2680" typed as the Latin
+// "x" it looks like, in any letter case.
+QString TypedTypeName(QString text)
+{
+    text.replace(QChar(0x0445), QLatin1Char('x')).replace(QChar(0x0425), QLatin1Char('x'));
+    return text.toCaseFolded();
+}
+} // namespace
+
 std::optional<TDeviceType> ParseType(const QString& text)
 {
     bool isNumber = false;
     const int index = text.toInt(&isNumber);
     if (isNumber) return TypeAtIndex(index);
     for (const TDeviceType type : AllDeviceTypes)
-        if (text.compare(TypeText(type), Qt::CaseInsensitive) == 0) return type;
+        if (TypedTypeName(text) == TypedTypeName(TypeText(type))) return type;
     return std::nullopt;
 }
 
@@ -127,6 +138,37 @@ std::optional<TDeviceType> TypeArgument(const QString& text, int* status)
 int WriteOutput(const FileResult& written)
 {
     return written.ok() ? ExitDone : Fail(ExitInputRefused, written.message(CliLanguage));
+}
+
+int WriteOutputFile(const QString& out, const QByteArray& bytes, FileAccess access)
+{
+    if (out != QLatin1String("-")) return WriteOutput(WriteFileSafely(out, bytes, access));
+    QFile standardOutput;
+    if (!standardOutput.open(stdout, QIODevice::WriteOnly) || standardOutput.write(bytes) != bytes.size() ||
+        !standardOutput.flush())
+        return Fail(ExitInputRefused, QStringLiteral("cannot write to standard output"));
+    return ExitDone;
+}
+
+QString PrintableText(const QString& text)
+{
+    QString printable;
+    printable.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\'))
+            printable += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\n'))
+            printable += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\t'))
+            printable += QStringLiteral("\\t");
+        else if (c == QLatin1Char('\r'))
+            printable += QStringLiteral("\\r");
+        else if (c.category() == QChar::Other_Control)
+            printable += QStringLiteral("\\x%1").arg(int(c.unicode()), 2, 16, QLatin1Char('0'));
+        else
+            printable += c;
+    }
+    return printable;
 }
 
 int WriteStore(const QString& path, const IntercomStore& store, bool withExtension)

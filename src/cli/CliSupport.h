@@ -48,7 +48,8 @@ private:
 // Prints "kavro-cli: <message>" on stderr and returns `status`.
 int Fail(int status, const QString& message);
 
-// A type given as its index 0 to 10 or its list text, ignoring letter case.
+// A type given as its index 0 to 10 or its list text, ignoring letter case; "LMR 70x-2680" may be
+// typed with a Latin "x".
 std::optional<TDeviceType> ParseType(const QString& text);
 // 24C16, 24C64, DS1995 or DS1996, ignoring letter case.
 std::optional<ChipKind> ParseChip(const QString& text);
@@ -81,6 +82,14 @@ inline constexpr Language CliLanguage = Language::English;
 
 // The exit status for an output file's write; a failure names the file and the system's reason.
 int WriteOutput(const FileResult& written);
+
+// Writes `bytes` whole to the file `out`, or to standard output when `out` is "-".
+int WriteOutputFile(const QString& out, const QByteArray& bytes, FileAccess access = FileAccess::AsBefore);
+
+// A text from a file or an archive another program or person wrote, fit to print on a terminal:
+// control characters (a terminal's escape sequences among them), and the backslash that marks
+// them, are written as escapes ("\n", "\t", "\x1b", "\\").
+QString PrintableText(const QString& text);
 
 // Writes the record (with the extension slots when `withExtension`) whole to `path`.
 int WriteStore(const QString& path, const IntercomStore& store, bool withExtension);

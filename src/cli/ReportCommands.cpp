@@ -10,7 +10,6 @@
 #include "model/Language.h"
 
 #include <QDateTime>
-#include <QFile>
 
 #include <array>
 
@@ -33,15 +32,8 @@ int RunReport(const QStringList& args)
     const std::optional<OpenedDocument> document = OpenAsDataFile(line, line.positional()[0], *store, &status);
     if (!document) return status;
     const QByteArray report = ReportBytes(document->type, false, language, RecordReportSource(*store));
-    const QString out = line.value(OutOption);
-    if (out == QLatin1String("-")) {
-        QFile standardOutput;
-        if (!standardOutput.open(stdout, QIODevice::WriteOnly) || standardOutput.write(report) != report.size())
-            return Fail(ExitInputRefused, QStringLiteral("cannot write the report to standard output"));
-        return ExitDone;
-    }
     // Passwords and codes: the report is for the user only.
-    return WriteOutput(WriteFileSafely(out, report, FileAccess::UserOnly));
+    return WriteOutputFile(line.value(OutOption), report, FileAccess::UserOnly);
 }
 
 constexpr char FillCodesUsage[] = "fill-codes IN -o OUT [--seed N] [--from TYPE]";

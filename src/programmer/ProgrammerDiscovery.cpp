@@ -85,7 +85,10 @@ bool ProgrammerDiscovery::AskFirmwareVersion(Language language)
         return true;
     }
     link_.ClosePort();
-    prompts.message(IncompatibleFirmware.in(language), Error.in(language), PromptButtons::Ok, PromptIcon::Error);
+    // A programmer that did not answer has been said as such; only one that answered has the
+    // wrong firmware.
+    if (!link_.LastReply().bytes.isEmpty())
+        prompts.message(IncompatibleFirmware.in(language), Error.in(language), PromptButtons::Ok, PromptIcon::Error);
     return false;
 }
 

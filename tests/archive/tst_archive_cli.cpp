@@ -96,6 +96,18 @@ private slots:
         QCOMPARE(RunCli({"archive", "list", "--note", "лесная"}).out.count('\n'), 1);
         QCOMPARE(RunCli({"archive", "list", "--note", "Садовая"}).out, QString());
 
+        // A note from a shared archive is printed with its control characters escaped: it cannot
+        // clear the screen or add a line to the list; JSON keeps it as it is.
+        const QString hostile = QStringLiteral("кв. 5\x1b[2J\x1b]0;title\x07\ttab\nline\u009b");
+        QCOMPARE(RunCli({"archive", "note", id, hostile}).status, 0);
+        const QString escaped = QStringLiteral("кв. 5\\x1b[2J\\x1b]0;title\\x07\\ttab\\nline\\x9b");
+        QVERIFY2(RunCli({"archive", "show", id}).out.contains("note: " + escaped + "\n"),
+                 qPrintable(RunCli({"archive", "show", id}).out));
+        const CliRun listed = RunCli({"archive", "list"});
+        QCOMPARE(listed.out.count('\n'), 1);
+        QVERIFY2(listed.out.contains("\t" + escaped + "\t"), qPrintable(listed.out));
+        QCOMPARE(Json(RunCli({"archive", "list", "--json"}))[0].toObject()["note"].toString(), hostile);
+
         QCOMPARE(RunCli({"archive", "delete", id}).status, 0);
         QCOMPARE(Json(RunCli({"archive", "list", "--json"})).size(), 0);
         QCOMPARE(RunCli({"archive", "show", id}).status, 2);

@@ -81,6 +81,9 @@ private slots:
         QCOMPARE(Status({"new", "pku-511", "-o", "a.kvr"}), 0);
         QCOMPARE(ReadAll(dir.file("a.kvr")).size(), 12324);
         QCOMPARE(TypeNameText(StoreFromFile(dir.file("a.kvr"))->Record), QString("PKU-511"));
+        // The list text has a Cyrillic "х"; a shell user types the Latin letter.
+        QCOMPARE(Status({"new", "lmr 70x-2680", "-o", "l.kvr"}), 0);
+        QCOMPARE(TypeNameText(StoreFromFile(dir.file("l.kvr"))->Record), QString("LMR 70\u0445-2680"));
 
         QCOMPARE(Status({"new", "10", "-o", "x.kvr", "--with-extension"}), 0);
         QCOMPARE(ReadAll(dir.file("x.kvr")).size(), 32324);

@@ -121,9 +121,14 @@ private slots:
         QTest::addColumn<QStringList>("command");
         QTest::addColumn<QString>("message");
         QTest::newRow("no programmer at the port")
-            << QStringList{} << QStringList{"version"} << "This port is busy or absent (port /nonexistent/tty).";
+            << QStringList{} << QStringList{"version"} << "kavro-cli: the port /nonexistent/tty does not exist\n";
+        QTest::newRow("a port that does not exist, for a read")
+            << QStringList{} << QStringList{"read", "24C16", "-o", "out.bin"}
+            << "kavro-cli: the port /nonexistent/tty does not exist\n";
         QTest::newRow("old firmware") << QStringList{"--version", "7"} << QStringList{"version"}
                                       << "incompatible version of the software adapter";
+        QTest::newRow("silent programmer")
+            << QStringList{"--silent"} << QStringList{"version"} << "kavro-cli: the programmer does not answer (port ";
         QTest::newRow("goes quiet mid-read")
             << QStringList{"--stall-after", "3"} << QStringList{"read", "24C64", "-o", "out.bin"}
             << "Cannot read the chip: connection failed";
@@ -144,6 +149,9 @@ private slots:
         const CliRun run = RunCli(command + QStringList{"--port", port});
         QCOMPARE(run.status, 3);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        // Said once, and only what happened: a silent programmer is not said to have another firmware.
+        QVERIFY2(run.err.count(port) <= 1, qPrintable(run.err));
+        if (!message.contains("incompatible")) QVERIFY2(!run.err.contains("incompatible"), qPrintable(run.err));
         QCOMPARE(ReadAll(dir.file("out.bin")), QByteArray("kept")); // a failed read keeps the old dump
     }
 

@@ -151,9 +151,9 @@ private slots:
         QTest::newRow("only ordinary ports")
             << true << QList<PortEntry>{Ordinary("ttyS0")} << false << 3 << false
             << QStringList{"There is no connection of the programmer"} << QStringList{NotConnectedTitle()};
+        // Said silent, not said to have another firmware.
         QTest::newRow("silent programmer")
-            << true << withProgrammer << true << 3 << false
-            << QStringList{"Connection to adapter failed(0)", "incompatible version of the software adapter"}
+            << true << withProgrammer << true << 3 << false << QStringList{"Connection to adapter failed(0)"}
             << QStringList{ConnectedTitle()};
         QTest::newRow("old firmware") << true << withProgrammer << false << 2 << false
                                       << QStringList{"incompatible version of the software adapter"}
