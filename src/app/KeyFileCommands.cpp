@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <array>
+
 namespace {
 
 constexpr Bilingual ExportTitle{"Экспорт ключей", "Export keys"};
@@ -17,10 +19,27 @@ constexpr Bilingual ImportRefused{"Файл не прочитан: %1", "The fil
 constexpr Bilingual NothingImported{"В файле нет ни одного ключа.", "The file holds no key."};
 // A key list of 7680 slots in CSV stays far below this; anything larger is no key list.
 constexpr qint64 CsvLimit = 16 * 1024 * 1024;
-constexpr Bilingual TooLarge{"слишком большой для списка ключей", "too large for a key list"};
-// A message box taller than the screen hides its button: a long report ends with a count.
-constexpr int ShownLines = 30;
-constexpr Bilingual MoreLines{"… и ещё строк: %1", "… and %1 more lines"};
+constexpr Bilingual TooLarge{"%1: слишком большой для списка ключей", "%1: too large for a key list"};
+constexpr Bilingual ImportSummary{"Строк с ключами: %1. Записано в указанные ячейки: %2, в другие ячейки той же "
+                                  "квартиры или строки: %3, отклонено: %4. Куда пошла каждая строка, сказано ниже.",
+                                  "Lines with keys: %1. Stored in the cells they name: %2, in other cells of the same "
+                                  "apartment or row: %3, refused: %4. Where each line went is listed below."};
+
+// The summary's counts of the lines.
+enum Tally { AsNamed, Elsewhere, Refused, TallyCount };
+
+Tally TallyOf(KeyLineOutcome outcome)
+{
+    switch (outcome) {
+    case KeyLineOutcome::Stored: return AsNamed;
+    case KeyLineOutcome::StoredElsewhere: return Elsewhere;
+    case KeyLineOutcome::Duplicate:
+    case KeyLineOutcome::OutOfRange:
+    case KeyLineOutcome::NoRoom:
+    case KeyLineOutcome::BadLine: break;
+    }
+    return Refused;
+}
 
 FileDialogRequest CsvRequest(const Bilingual& title, Language language, bool mustExist, const QString& folder)
 {
@@ -63,29 +82,38 @@ void KeyFileCommands::Import()
     if (!csv.ok())
         refused = csv.result.message(language);
     else if (csv.longer)
-        refused = TooLarge.in(language);
+        refused = TooLarge.in(language).arg(source->path);
     KeyCsvImport imported;
     if (!refused) {
         imported = ImportKeyCsv(csv.bytes, session_.Store(), {*type, session_.SmallIButton()}, language);
-        refused = imported.fileError;
+        if (imported.fileError) refused = KeyCsvRefusalText(source->path, *imported.fileError, language);
     }
     if (refused) {
         prompts.message(ImportRefused.in(language).arg(*refused), ErrorTitle.in(language), PromptButtons::Ok,
                         PromptIcon::Error);
         return;
     }
-    QStringList lines;
-    bool anyStored = false;
-    for (const KeyLineReport& report : imported.lines) {
-        if (lines.size() < ShownLines) lines << KeyLineText(report, language);
-        anyStored = anyStored || report.outcome == KeyLineOutcome::Stored;
+    if (imported.lines.empty()) {
+        prompts.message(NothingImported.in(language), ImportTitle.in(language), PromptButtons::Ok,
+                        PromptIcon::Information);
+        return;
     }
-    if (imported.lines.size() > ShownLines) lines << MoreLines.in(language).arg(imported.lines.size() - ShownLines);
-    if (anyStored) {
+    // Every line is said in the box's scrollable list, however long the file.
+    QStringList lines;
+    std::array<int, TallyCount> counts{};
+    for (const KeyLineReport& report : imported.lines) {
+        lines << KeyLineText(report, language);
+        ++counts[TallyOf(report.outcome)];
+    }
+    if (counts[AsNamed] + counts[Elsewhere] > 0) {
         session_.MarkModified();
         session_.RefillPage();
     }
-    prompts.message(lines.isEmpty() ? NothingImported.in(language) : lines.join(QLatin1Char('\n')),
-                    ImportTitle.in(language), PromptButtons::Ok,
-                    imported.allStored() ? PromptIcon::Information : PromptIcon::Warning);
+    const QString summary = ImportSummary.in(language)
+                                .arg(imported.lines.size())
+                                .arg(counts[AsNamed])
+                                .arg(counts[Elsewhere])
+                                .arg(counts[Refused]);
+    prompts.detailedMessage(summary, lines.join(QLatin1Char('\n')), ImportTitle.in(language), PromptButtons::Ok,
+                            imported.allStoredAsNamed() ? PromptIcon::Information : PromptIcon::Warning);
 }

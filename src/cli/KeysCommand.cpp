@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr char KeysUsage[] = "keys export IN -o OUT.csv [--type TYPE]\n"
+constexpr char KeysUsage[] = "keys export IN -o OUT.csv|- [--type TYPE]\n"
                              "  kavro-cli keys import IN CSV -o OUT [--type TYPE]";
 const QString TypeOption = QStringLiteral("--type");
 
@@ -61,8 +61,7 @@ int RunExport(const CommandLine& line)
     int status = ExitDone;
     const auto document = LoadKeysDocument(line, &status);
     if (!document) return status;
-    return WriteOutput(
-        WriteFileSafely(line.value(OutOption), ExportKeyCsv(*document->store, {*document->type}, CliLanguage)));
+    return WriteOutputFile(line.value(OutOption), ExportKeyCsv(*document->store, {*document->type}, CliLanguage));
 }
 
 int RunImport(const CommandLine& line)
@@ -70,24 +69,24 @@ int RunImport(const CommandLine& line)
     int status = ExitDone;
     const auto document = LoadKeysDocument(line, &status);
     if (!document) return status;
-    const InputBytes csv = ReadInputFile(line.positional()[2], CsvLimit);
+    const QString& csvPath = line.positional()[2];
+    const InputBytes csv = ReadInputFile(csvPath, CsvLimit);
     if (!csv.ok()) return Fail(ExitInputRefused, csv.result.message(CliLanguage));
-    if (csv.longer)
-        return Fail(ExitInputRefused, QStringLiteral("%1: too large for a key list").arg(line.positional()[2]));
+    if (csv.longer) return Fail(ExitInputRefused, QStringLiteral("%1: too large for a key list").arg(csvPath));
 
     const KeyCsvImport imported = ImportKeyCsv(csv.bytes, *document->store, {*document->type}, CliLanguage);
-    if (imported.fileError)
-        return Fail(ExitInputRefused, QStringLiteral("%1: %2").arg(line.positional()[2], *imported.fileError));
+    if (imported.fileError) return Fail(ExitInputRefused, KeyCsvRefusalText(csvPath, *imported.fileError, CliLanguage));
+    // Every line whose key is not where it names: refused, or stored in another cell of its row.
     QTextStream err(stderr);
     for (const KeyLineReport& report : imported.lines)
         if (report.outcome != KeyLineOutcome::Stored)
-            err << "kavro-cli: " << line.positional()[2] << ": " << KeyLineText(report, CliLanguage) << '\n';
+            err << "kavro-cli: " << csvPath << ": " << PrintableText(KeyLineText(report, CliLanguage)) << '\n';
     // The extension slots are kept only by the extended layout: a plain data file would lose them.
     const bool extended =
         document->layout == InputLayout::Extended || ControllerTypeOf(*document->type).usesExtensionSlots;
     if (const int written = WriteStore(line.value(OutOption), *document->store, extended); written != ExitDone)
         return written;
-    return imported.allStored() ? ExitDone : ExitChipDiffers;
+    return imported.allStoredAsNamed() ? ExitDone : ExitChipDiffers;
 }
 
 int RunKeys(const QStringList& args)

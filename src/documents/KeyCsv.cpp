@@ -1,5 +1,6 @@
 #include "documents/KeyCsv.h"
 
+#include "documents/CsvReader.h"
 #include "documents/PageTerms.h"
 #include "model/KeyIdentifier.h"
 #include "model/TableSpecs.h"
@@ -52,56 +53,6 @@ QString ApartmentOfRow(const IntercomStore& store, const TableSpec& spec, int ro
     return apartmentLabel ? CellText(store, spec, {0, row}) : QString();
 }
 
-struct CsvRecord {
-    int line;
-    QStringList fields;
-    bool unterminatedQuote = false;
-};
-
-// The records of a CSV text: fields split at commas, quoted fields taking commas, doubled quotes
-// and line breaks; lines end in LF or CRLF; blank lines are skipped.
-std::vector<CsvRecord> CsvRecords(const QString& text)
-{
-    std::vector<CsvRecord> records;
-    int line = 1;
-    qsizetype at = 0;
-    while (at < text.size()) {
-        CsvRecord record{line, {}};
-        QString field;
-        bool quoted = false;
-        bool ended = false;
-        while (at < text.size() && !ended) {
-            const QChar c = text[at++];
-            if (quoted) {
-                if (c == QLatin1Char('"') && at < text.size() && text[at] == QLatin1Char('"')) {
-                    field += c;
-                    ++at;
-                } else if (c == QLatin1Char('"')) {
-                    quoted = false;
-                } else {
-                    if (c == QLatin1Char('\n')) ++line;
-                    field += c;
-                }
-            } else if (c == QLatin1Char('"')) {
-                quoted = true;
-            } else if (c == QLatin1Char(',')) {
-                record.fields << field;
-                field.clear();
-            } else if (c == QLatin1Char('\n')) {
-                ++line;
-                ended = true;
-            } else if (c != QLatin1Char('\r')) {
-                field += c;
-            }
-        }
-        record.fields << field;
-        record.unterminatedQuote = quoted;
-        if (record.fields.size() > 1 || !record.fields.front().trimmed().isEmpty())
-            records.push_back(std::move(record));
-    }
-    return records;
-}
-
 // A key written as the cell shows it, the bytes' spaces optional; an empty key is no key.
 std::optional<KeyBytes> KeyOfText(QString text, KeyTextOrder order)
 {
@@ -112,30 +63,39 @@ std::optional<KeyBytes> KeyOfText(QString text, KeyTextOrder order)
     return key;
 }
 
+// Where each column stands in the file's lines, -1 for a column it does not have.
+using ColumnIndex = std::array<int, Columns.size()>;
+
+ColumnIndex HeaderColumns(const QStringList& header)
+{
+    ColumnIndex index;
+    index.fill(-1);
+    for (int i = 0; i < header.size(); ++i) {
+        const QString name = header[i].trimmed().toLower();
+        for (std::size_t column = 0; column < Columns.size(); ++column)
+            if (name == QLatin1String(Columns[column])) index[column] = i;
+    }
+    return index;
+}
+
+// A key's place needs its table, its key column, and its row or apartment.
+bool NamesAKeyPlace(const ColumnIndex& index)
+{
+    return index[TableColumn] >= 0 && index[KeyColumn] >= 0 && index[KeyNumberColumn] >= 0 &&
+           (index[ApartmentColumn] >= 0 || index[RowColumn] >= 0);
+}
+
 // Reads the lines of one file into one record of one page.
 class KeyImporter {
 public:
-    KeyImporter(IntercomStore& store, KeyPage page, Language language) : store_(store), page_(page), language_(language)
+    KeyImporter(IntercomStore& store, KeyPage page, Language language, const ColumnIndex& index)
+            : store_(store), page_(page), language_(language), index_(index)
     {
-    }
-
-    std::optional<QString> readHeader(const CsvRecord& header)
-    {
-        for (int i = 0; i < header.fields.size(); ++i) {
-            const QString name = header.fields[i].trimmed().toLower();
-            for (std::size_t column = 0; column < Columns.size(); ++column)
-                if (name == QLatin1String(Columns[column])) index_[column] = i;
-        }
-        if (index_[TableColumn] < 0 || index_[KeyColumn] < 0 || index_[KeyNumberColumn] < 0 ||
-            (index_[ApartmentColumn] < 0 && index_[RowColumn] < 0))
-            return Tr(language_, "нет строки заголовка со столбцами table, row или apartment, column и key",
-                      "no header line naming the columns table, row or apartment, column and key");
-        return std::nullopt;
     }
 
     KeyLineReport importLine(const CsvRecord& record)
     {
-        if (record.unterminatedQuote) return bad(record, Tr(language_, "кавычка не закрыта", "a quote is not closed"));
+        if (record.unclosedQuote) return bad(record, Tr(language_, "кавычка не закрыта", "a quote is not closed"));
         const TableTerm* term = tableNamed(field(record, TableColumn));
         if (!term)
             return {record.line, KeyLineOutcome::OutOfRange,
@@ -200,25 +160,46 @@ private:
         return std::nullopt;
     }
 
-    KeyLineReport store(int line, const TableTerm& term, const TableSpec& spec, CellRef cell, KeyBytes key)
+    KeyLineReport store(int line, const TableTerm& term, const TableSpec& spec, CellRef named, KeyBytes key)
     {
         InputTargets targets;
         targets[spec.targetFamily] = spec.inputTarget;
         const KeyReceiver& receiver = ReceiverOf(page_.type, page_.ds1995, targets);
-        KeyStoreOutcome outcome;
-        if (receiver.kind == ReceiverKind::HeaderRow) {
-            outcome = StoreSingleKey(store_, receiver, &spec, cell.row, key);
-        } else {
-            outcome = StoreKey(store_, receiver, &spec, cell, key,
-                               [&](CellRef free) { return CellText(store_, spec, free) == QLatin1String("FF FF FF"); });
-        }
-        if (outcome.storedCell)
-            return {line, KeyLineOutcome::Stored, KeyCellPlace(store_, term, *outcome.storedCell, language_)};
-        if (outcome.sound == KeySound::Duplicate) return {line, KeyLineOutcome::Duplicate, copyPlace(key)};
-        if (receiver.lastKeyRow != 0 && cell.row > receiver.lastKeyRow)
+        if (IsDuplicate(store_, receiver, key)) return {line, KeyLineOutcome::Duplicate, copyPlace(key)};
+        if (receiver.lastKeyRow != 0 && named.row > receiver.lastKeyRow)
             return {line, KeyLineOutcome::OutOfRange,
-                    Tr(language_, "строка %1 не принимает ключей", "row %1 takes no key").arg(cell.row)};
-        return {line, KeyLineOutcome::NoRoom, Tr(language_, "нет свободного слота", "no free slot")};
+                    Tr(language_, "строка %1 не принимает ключей", "row %1 takes no key").arg(named.row)};
+        const std::optional<CellRef> cell = freeCellOfRow(spec, named);
+        // The selected cell is free, so the receiver stores the key there.
+        const KeyStoreOutcome outcome = !cell ? KeyStoreOutcome{}
+                                        : receiver.kind == ReceiverKind::HeaderRow
+                                            ? StoreSingleKey(store_, receiver, &spec, cell->row, key)
+                                            : StoreKey(store_, receiver, &spec, *cell, key);
+        if (!outcome.storedCell) return {line, KeyLineOutcome::NoRoom, rowFull(spec, named.row)};
+        const QString place = KeyCellPlace(store_, term, *outcome.storedCell, language_);
+        if (*outcome.storedCell == named) return {line, KeyLineOutcome::Stored, place};
+        return {line, KeyLineOutcome::StoredElsewhere,
+                Tr(language_, "%1 (ключ %2 занят)", "%1 (key %2 was taken)")
+                    .arg(place, QString::number(PlaceOfCell(store_, spec, named).keyNumber))};
+    }
+
+    // The named cell when it is free, else the first free key cell of its row.
+    std::optional<CellRef> freeCellOfRow(const TableSpec& spec, CellRef named) const
+    {
+        const auto isFree = [&](CellRef cell) {
+            const std::optional<int> slot = SlotOfCell(spec, cell);
+            return slot && KeyOfSlot(store_, spec, *slot).isEmpty();
+        };
+        if (isFree(named)) return named;
+        for (int column = FirstKeyColumn(spec); column < spec.columns; ++column)
+            if (isFree({column, named.row})) return CellRef{column, named.row};
+        return std::nullopt;
+    }
+
+    QString rowFull(const TableSpec& spec, int row) const
+    {
+        return ApartmentOfRow(store_, spec, row).isEmpty() ? Tr(language_, "строка заполнена", "row full")
+                                                           : Tr(language_, "квартира заполнена", "apartment full");
     }
 
     // Where the copy that made the key a duplicate lies: a cell of the page, the master key, or a
@@ -258,7 +239,7 @@ private:
     IntercomStore& store_;
     KeyPage page_;
     Language language_;
-    std::array<int, Columns.size()> index_{-1, -1, -1, -1, -1, -1, -1};
+    ColumnIndex index_;
 };
 
 } // namespace
@@ -282,10 +263,11 @@ QByteArray ExportKeyCsv(const IntercomStore& store, KeyPage page, Language langu
             }
         }
     }
-    return csv.toUtf8();
+    // The byte order mark tells a spreadsheet program the text is UTF-8.
+    return "\xEF\xBB\xBF" + csv.toUtf8();
 }
 
-bool KeyCsvImport::allStored() const
+bool KeyCsvImport::allStoredAsNamed() const
 {
     return !fileError && std::all_of(lines.begin(), lines.end(),
                                      [](const KeyLineReport& line) { return line.outcome == KeyLineOutcome::Stored; });
@@ -294,15 +276,21 @@ bool KeyCsvImport::allStored() const
 KeyCsvImport ImportKeyCsv(const QByteArray& csv, IntercomStore& store, KeyPage page, Language language)
 {
     KeyCsvImport result;
-    QByteArray bytes = csv;
-    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-    const std::vector<CsvRecord> records = CsvRecords(QString::fromUtf8(bytes));
-    KeyImporter importer(store, page, language);
+    const std::vector<CsvRecord> records =
+        ReadCsv(csv, [](const QStringList& header) { return NamesAKeyPlace(HeaderColumns(header)); });
     if (records.empty()) {
-        result.fileError = Tr(language, "файл пуст", "the file is empty");
+        result.fileError = KeyCsvRefusal{0, Tr(language, "файл пуст", "the file is empty")};
         return result;
     }
-    if ((result.fileError = importer.readHeader(records.front()))) return result;
+    const CsvRecord& header = records.front();
+    const ColumnIndex columns = HeaderColumns(header.fields);
+    if (!NamesAKeyPlace(columns)) {
+        result.fileError = KeyCsvRefusal{
+            header.line, Tr(language, "нет строки заголовка со столбцами table, row или apartment, column и key",
+                            "no header line naming the columns table, row or apartment, column and key")};
+        return result;
+    }
+    KeyImporter importer(store, page, language, columns);
     for (auto record = records.begin() + 1; record != records.end(); ++record)
         result.lines.push_back(importer.importLine(*record));
     return result;
@@ -312,7 +300,8 @@ QString KeyLineText(const KeyLineReport& report, Language language)
 {
     QString what;
     switch (report.outcome) {
-    case KeyLineOutcome::Stored: what = Tr(language, "записан: %1", "stored at %1"); break;
+    case KeyLineOutcome::Stored:
+    case KeyLineOutcome::StoredElsewhere: what = Tr(language, "записан: %1", "stored at %1"); break;
     case KeyLineOutcome::Duplicate:
         what = Tr(language, "отклонён, повтор ключа: %1", "refused, a duplicate of %1");
         break;
@@ -321,4 +310,11 @@ QString KeyLineText(const KeyLineReport& report, Language language)
     case KeyLineOutcome::BadLine: what = Tr(language, "ошибка в строке: %1", "bad line: %1"); break;
     }
     return Tr(language, "строка %1: ", "line %1: ").arg(report.line) + what.arg(report.detail);
+}
+
+QString KeyCsvRefusalText(const QString& file, const KeyCsvRefusal& refusal, Language language)
+{
+    if (refusal.line == 0) return QStringLiteral("%1: %2").arg(file, refusal.reason);
+    return Tr(language, "%1, строка %2: %3", "%1, line %2: %3")
+        .arg(file, QString::number(refusal.line), refusal.reason);
 }

@@ -263,7 +263,11 @@ private slots:
         session.prompts.choose(FileDialogChoice{csv, 1}).answer(PromptAnswer::Ok);
         session.Trigger("AImportKeys");
         QCOMPARE(session.Record().KeySlots[0], Slot(0x11, 0x22, 0x33));
-        const QStringList report = session.prompts.texts().constLast().split('\n');
+        // A summary, then every line in the scrollable list.
+        QCOMPARE(session.prompts.texts().constLast(),
+                 QString("Lines with keys: 3. Stored in the cells they name: 1, in other cells of the same apartment "
+                         "or row: 0, refused: 2. Where each line went is listed below."));
+        const QStringList report = session.prompts.messages().constLast().details.split('\n');
         QCOMPARE(report.size(), 3);
         QVERIFY2(report[0].startsWith("line 2"), qPrintable(report[0]));
         QVERIFY2(report[1].contains("duplicate"), qPrintable(report[1]));

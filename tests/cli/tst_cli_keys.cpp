@@ -6,6 +6,7 @@
 #include "support/TestFiles.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTest>
 
 #include <memory>
@@ -22,6 +23,7 @@ std::unique_ptr<IntercomStore> NewRecord(const QString& path, TDeviceType type)
 }
 
 const QByteArray Header = "table,apartment,row,column,slot,key,code\r\n";
+const QByteArray Utf8Mark = "\xEF\xBB\xBF";
 
 } // namespace
 
@@ -40,13 +42,25 @@ private slots:
 
         const CliRun exported = RunCli({"keys", "export", "keys.kvr", "-o", "keys.csv"});
         QCOMPARE(exported.status, 0);
-        QCOMPARE(ReadAll("keys.csv"), Header + "Apartments,5,6,2,31,03 02 01,FFFF\r\n"
-                                               "Apartments,99,100,6,599,06 05 04,FFFF\r\n");
+        const QByteArray csv = Utf8Mark + Header +
+                               "Apartments,5,6,2,31,03 02 01,FFFF\r\n"
+                               "Apartments,99,100,6,599,06 05 04,FFFF\r\n";
+        QCOMPARE(ReadAll("keys.csv"), csv);
+        const CliRun toStandardOutput = RunCli({"keys", "export", "keys.kvr", "-o", "-"});
+        QCOMPARE(toStandardOutput.status, 0);
+        QCOMPARE(toStandardOutput.out, QString::fromUtf8(csv));
 
         const CliRun imported = RunCli({"keys", "import", "empty.kvr", "keys.csv", "-o", "out.kvr"});
         QCOMPARE(imported.status, 0);
         QCOMPARE(imported.err, QString());
         QCOMPARE(ReadAll("out.kvr"), ReadAll("keys.kvr"));
+
+        // Saved again by a spreadsheet program as "Unicode text": tabs and UTF-16.
+        QString unicodeText = QString::fromUtf8(csv);
+        unicodeText.replace(QLatin1Char(','), QLatin1Char('\t'));
+        WriteAll("unicode.txt", QStringEncoder(QStringConverter::Utf16LE)(unicodeText));
+        QCOMPARE(RunCli({"keys", "import", "empty.kvr", "unicode.txt", "-o", "again.kvr"}).status, 0);
+        QCOMPARE(ReadAll("again.kvr"), ReadAll("keys.kvr"));
     }
 
     void refusedLinesGoToStderrAndTheStoredOnesToTheFile()
@@ -56,14 +70,23 @@ private slots:
         WriteAll("in.csv", Header + "Individual keys,,1,1,,03 02 01,\r\n"
                                     "Individual keys,,2,1,,03 02 01,\r\n"
                                     "Guard keys,,9,1,,03 02 04,\r\n"
-                                    "Individual keys,,1,1,,key,\r\n");
+                                    "Individual keys,,1,1,,key,\r\n"
+                                    "Individual keys,,1,1,,03 02 05,\r\n"
+                                    "\"Guard\x1b[2J keys\",,1,1,,03 02 06,\r\n");
         const CliRun run = RunCli({"keys", "import", "lmr.kvr", "in.csv", "-o", "out.kvr"});
         QCOMPARE(run.status, 4);
-        QCOMPARE(run.err, QStringLiteral("kavro-cli: in.csv: line 3: refused, a duplicate of Individual keys, key 1\n"
-                                         "kavro-cli: in.csv: line 4: out of range: row 9, column 1: no such key cell\n"
-                                         "kavro-cli: in.csv: line 5: bad line: \"key\" is no key\n"));
+        // A key stored in another cell of its row is said too; the file's own text is printed
+        // with its control characters escaped.
+        QCOMPARE(
+            run.err,
+            QStringLiteral("kavro-cli: in.csv: line 3: refused, a duplicate of Individual keys, key 1\n"
+                           "kavro-cli: in.csv: line 4: out of range: row 9, column 1: no such key cell\n"
+                           "kavro-cli: in.csv: line 5: bad line: \"key\" is no key\n"
+                           "kavro-cli: in.csv: line 6: stored at Individual keys, key 2 (key 1 was taken)\n"
+                           "kavro-cli: in.csv: line 7: out of range: the page has no table \"Guard\\x1b[2J keys\"\n"));
         store->Record.KeySlots[0] = KeySlot{{0x01, 0x02, 0x03, 0xFF}};
-        store->Record.KeyCounter += 1;
+        store->Record.KeySlots[1] = KeySlot{{0x05, 0x02, 0x03, 0xFF}};
+        store->Record.KeyCounter += 2;
         QCOMPARE(ReadAll("out.kvr"), DataFileBytes(store->Record));
     }
 
@@ -78,7 +101,7 @@ private slots:
         QCOMPARE(out.size(), qsizetype(sizeof(IntercomStore)));
         QCOMPARE(out.right(4), QByteArray("\x01\x02\x03\xFF"));
         QCOMPARE(RunCli({"keys", "export", "out.kvr", "-o", "out.csv"}).status, 0);
-        QCOMPARE(ReadAll("out.csv"), ReadAll("in.csv"));
+        QCOMPARE(ReadAll("out.csv"), Utf8Mark + ReadAll("in.csv"));
     }
 
     // Bad input: nothing is written and the reason is said.
@@ -93,7 +116,7 @@ private slots:
         QTest::newRow("a pipe for the CSV")
             << QStringList{"keys", "import", "a.kvr", "fifo", "-o", "out.kvr"} << "fifo";
         QTest::newRow("no header") << QStringList{"keys", "import", "a.kvr", "headless.csv", "-o", "out.kvr"}
-                                   << "headless.csv: no header line";
+                                   << "headless.csv, line 1: no header line";
         QTest::newRow("unknown type") << QStringList{"keys", "export", "a.kvr", "-o", "out.kvr", "--type", "X9"}
                                       << "unknown controller type 'X9'";
         QTest::newRow("a file naming no type")

@@ -3,6 +3,7 @@
 #include "documents/KeyCsv.h"
 #include "model/TableSpecs.h"
 
+#include <QStringEncoder>
 #include <QTest>
 
 #include <memory>
@@ -38,6 +39,7 @@ QStringList Texts(const KeyCsvImport& import)
 }
 
 const QByteArray Header = "table,apartment,row,column,slot,key,code\r\n";
+const QByteArray Utf8Mark = "\xEF\xBB\xBF";
 
 } // namespace
 
@@ -85,7 +87,7 @@ private slots:
 
         auto imported = EmptyRecord();
         const KeyCsvImport result = ImportKeyCsv(csv, *imported, {type, ds1995}, Language::English);
-        QVERIFY2(result.allStored(), qPrintable(Texts(result).join('\n')));
+        QVERIFY2(result.allStoredAsNamed(), qPrintable(Texts(result).join('\n')));
         QVERIFY(SameKeys(*original, *imported));
     }
 
@@ -94,12 +96,13 @@ private slots:
         auto record = EmptyRecord();
         PutKey(*record, "SGrid1", {3, 6}, 0x0201);
         record->Record.Codes[5] = 0x1234;
+        // UTF-8 with a byte order mark: a spreadsheet program opens Cyrillic captions as text.
         QCOMPARE(ExportKeyCsv(*record, {TDeviceType::T150}, Language::English),
-                 Header + "Apartments,5,6,2,31,5A 02 01,1234\r\n");
+                 Utf8Mark + Header + "Apartments,5,6,2,31,5A 02 01,1234\r\n");
         auto keyList = EmptyRecord();
         PutKey(*keyList, "SGrid2", {2, 1}, 0x0304);
         QCOMPARE(ExportKeyCsv(*keyList, {TDeviceType::LMR702}, Language::English),
-                 Header + "Individual keys,,1,2,1,5A 03 04,\r\n");
+                 Utf8Mark + Header + "Individual keys,,1,2,1,5A 03 04,\r\n");
     }
 
     // What a technician's spreadsheet program may have made of the file: a byte order mark,
@@ -115,6 +118,68 @@ private slots:
         QCOMPARE(Texts(result), (QStringList{"line 2: stored at Apartments, apartment 5, key 2",
                                              "line 3: stored at Apartments, apartment 7, key 1"}));
         QCOMPARE(KeyOfSlot(*record, TableSpecOf(TableId::SGrid1), 31), KeyNumber(0x0201));
+    }
+
+    // A spreadsheet program saves CSV as its desktop wants it: semicolons where the decimal mark
+    // is a comma, tabs for "Unicode text" (UTF-16), the Cyrillic code page, a byte order mark or
+    // none. The separator is the one the header line is split by.
+    void aSpreadsheetsFileIsReadWhateverItsSeparatorAndEncoding_data()
+    {
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("encoding");
+        QTest::newRow("commas, UTF-8 with a mark") << ","
+                                                   << "UTF-8 mark";
+        QTest::newRow("semicolons, UTF-8") << ";"
+                                           << "UTF-8";
+        QTest::newRow("semicolons, Windows-1251") << ";"
+                                                  << "windows-1251";
+        QTest::newRow("tabs, UTF-16 little-endian with a mark") << "\t"
+                                                                << "UTF-16LE mark";
+        QTest::newRow("tabs, UTF-16 big-endian without one") << "\t"
+                                                             << "UTF-16BE";
+    }
+    void aSpreadsheetsFileIsReadWhateverItsSeparatorAndEncoding()
+    {
+        QFETCH(QString, separator);
+        QFETCH(QString, encoding);
+        // A comma inside the caption of a column the import does not read stays in its field.
+        const QString text =
+            QStringList{"table", "apartment", "column", "key", "\"note, free\""}.join(separator) + "\r\n" +
+            QStringList{"Квартиры", "5", "2", "5A 02 01", "\"кв. 5; подъезд 2\""}.join(separator) + "\r\n";
+        QByteArray csv;
+        if (encoding.startsWith("UTF-8")) csv = (encoding.endsWith("mark") ? Utf8Mark : QByteArray()) + text.toUtf8();
+        if (encoding == "windows-1251") csv = QStringEncoder("windows-1251")(text);
+        if (encoding.startsWith("UTF-16")) {
+            QStringEncoder utf16(
+                encoding.startsWith("UTF-16LE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                encoding.endsWith("mark") ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+            csv = utf16(text);
+        }
+        auto record = EmptyRecord();
+        const KeyCsvImport result = ImportKeyCsv(csv, *record, {TDeviceType::T150}, Language::English);
+        QCOMPARE(Texts(result), QStringList{"line 2: stored at Apartments, apartment 5, key 2"});
+        QCOMPARE(KeyOfSlot(*record, TableSpecOf(TableId::SGrid1), 31), KeyNumber(0x0201));
+    }
+
+    // A quote left open is said at the line it opened on, and the lines after it are read as
+    // lines of their own; a quoted field that spans lines in good order is one field.
+    void aQuoteLeftOpenIsSaidAtItsLineAndSwallowsNothing()
+    {
+        auto record = EmptyRecord();
+        const QByteArray csv = "table,apartment,row,column,slot,key,code,comment\r\n"
+                               "Apartments,,1,1,,\"5A 00 01,,\r\n"       // line 2: the quote is not closed
+                               "Apartments,,2,1,,5A 00 02,,\r\n"         // line 3
+                               "\"Apartments\",,3,1,,\"5A 00 03\",,\r\n" // line 4: quotes that would close it
+                               "Apartments,,4,1,,5A 00 04,,\"first\r\nsecond\"\r\n" // lines 5 and 6: one comment
+                               "Apartments,,5,1,,5A 00 05,,\r\n";                   // line 7
+        const KeyCsvImport result = ImportKeyCsv(csv, *record, {TDeviceType::T150}, Language::English);
+        QCOMPARE(Texts(result), (QStringList{
+                                    "line 2: bad line: a quote is not closed",
+                                    "line 3: stored at Apartments, apartment 1, key 1",
+                                    "line 4: stored at Apartments, apartment 2, key 1",
+                                    "line 5: stored at Apartments, apartment 3, key 1",
+                                    "line 7: stored at Apartments, apartment 4, key 1",
+                                }));
     }
 
     void refusedLinesAreReportedLineByLineAndLeaveTheRecordAlone()
@@ -143,28 +208,43 @@ private slots:
                                     "line 10: bad line: the cell shows slot 12, not 99",
                                     "line 11: bad line: a quote is not closed",
                                 }));
-        QVERIFY(!result.allStored());
+        QVERIFY(!result.allStoredAsNamed());
         auto onlyStored = EmptyRecord();
         PutKey(*onlyStored, "SGrid1", {2, 1}, 1);
         QVERIFY(SameKeys(*record, *onlyStored));
     }
 
-    // As a typed key: an occupied cell sends the key to the first free slot, a guard key row is
-    // replaced, and a copy anywhere in the duplicate test's slots refuses it.
-    void importStoresAsATypedKeyWould()
+    // An imported key stays in its apartment (or row): the cell its line names when that is free,
+    // else the first free cell of the row, else it is refused; a copy anywhere in the duplicate
+    // test's slots refuses it first.
+    void importKeepsEachKeyInTheApartmentItNames()
     {
         auto record = EmptyRecord();
-        PutKey(*record, "SGrid2", {1, 1}, 1);
-        PutKey(*record, "SGrid3", {1, 2}, 2);
-        record->Record.MasterKey = KeyNumber(3);
+        PutKey(*record, "SGrid1", {2, 13}, 1); // apartment 12, key 1 taken
+        for (int column = 2; column <= 7; ++column) PutKey(*record, "SGrid1", {column, 14}, 10 + column);
+        const KeyCsvImport apartments = ImportKeyCsv(Header + "Apartments,12,,1,,5A 00 04,\r\n"
+                                                              "Apartments,13,,3,,5A 00 05,\r\n"
+                                                              "Apartments,0,,1,,5A 00 06,\r\n",
+                                                     *record, {TDeviceType::T150}, Language::English);
+        QCOMPARE(Texts(apartments),
+                 (QStringList{"line 2: stored at Apartments, apartment 12, key 2 (key 1 was taken)",
+                              "line 3: refused: apartment full", "line 4: stored at Apartments, apartment 0, key 1"}));
+        QVERIFY(!apartments.allStoredAsNamed());
+        QCOMPARE(KeyOfSlot(*record, TableSpecOf(TableId::SGrid1), 73), KeyNumber(4)); // apartment 12, key 2
+        QCOMPARE(KeyOfSlot(*record, TableSpecOf(TableId::SGrid1), 0), KeyNumber(6));
+
+        auto keyList = EmptyRecord();
+        PutKey(*keyList, "SGrid2", {1, 1}, 1);
+        PutKey(*keyList, "SGrid3", {1, 2}, 2);
+        keyList->Record.MasterKey = KeyNumber(3);
         const QByteArray csv = Header + "Individual keys,,1,1,,5A 00 04,\r\n"
                                         "Guard keys,,2,1,,5A 00 05,\r\n"
                                         "Individual keys,,5,1,,5A 00 03,\r\n";
-        const KeyCsvImport result = ImportKeyCsv(csv, *record, {TDeviceType::LMR702}, Language::English);
-        QCOMPARE(Texts(result),
-                 (QStringList{"line 2: stored at Individual keys, key 2", "line 3: stored at Guard keys, key 2",
+        const KeyCsvImport lists = ImportKeyCsv(csv, *keyList, {TDeviceType::LMR702}, Language::English);
+        QCOMPARE(Texts(lists),
+                 (QStringList{"line 2: stored at Individual keys, key 2 (key 1 was taken)", "line 3: refused: row full",
                               "line 4: refused, a duplicate of master key"}));
-        QCOMPARE(record->Record.HeaderKeySlots[1], KeyNumber(5));
+        QCOMPARE(keyList->Record.HeaderKeySlots[1], KeyNumber(2)); // the guard key already there stays
     }
 
     void aRowThatTakesNoKeyAndAFullTableAreSaidSo()
@@ -179,20 +259,25 @@ private slots:
         for (int slot = 0; slot < 670; ++slot) record->Record.KeySlots[std::size_t(slot)] = KeyNumber(100 + slot);
         const KeyCsvImport full = ImportKeyCsv(Header + "Individual keys,,1,1,,5A 77 77,\r\n", *record,
                                                {TDeviceType::LMR702}, Language::English);
-        QCOMPARE(Texts(full), QStringList{"line 2: refused: no free slot"});
+        QCOMPARE(Texts(full), QStringList{"line 2: refused: row full"});
     }
 
+    // Refused whole, the file is named with the line that shows why: the header's, or none for
+    // a file without a line.
     void aFileWithoutItsHeaderIsRefusedWhole()
     {
         auto record = EmptyRecord();
-        for (const QByteArray& csv :
-             {QByteArray(), QByteArray("\xEF\xBB\xBF\r\n"), QByteArray("Apartments,0,1,1,0,5A 00 01,\r\n"),
-              QByteArray("table,row,key\r\n")}) {
+        for (const auto& [csv, line] : {std::pair{QByteArray(), 0}, std::pair{QByteArray("\xEF\xBB\xBF\r\n"), 0},
+                                        std::pair{QByteArray("Apartments,0,1,1,0,5A 00 01,\r\n"), 1},
+                                        std::pair{QByteArray("\r\n\r\ntable;row;key\r\n"), 3}}) {
             const KeyCsvImport result = ImportKeyCsv(csv, *record, {TDeviceType::T150}, Language::Russian);
             QVERIFY(result.fileError);
+            QCOMPARE(result.fileError->line, line);
             QVERIFY(result.lines.empty());
         }
         QVERIFY(SameKeys(*record, *EmptyRecord()));
+        QCOMPARE(KeyCsvRefusalText("keys.csv", {3, "no header line"}, Language::English),
+                 QString("keys.csv, line 3: no header line"));
     }
 };
 
