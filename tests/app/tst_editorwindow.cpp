@@ -280,6 +280,14 @@ private slots:
         Undo();
         QCOMPARE(session.Record().KeySlots[0], Slot(0xFF, 0xFF, 0xFF));
         QCOMPARE(session.Record().KeySlots[7], Slot(0x0A, 0x0B, 0x0C));
+
+        // A file refused whole is named with the line that shows why.
+        WriteAll(csv, "\r\nSGrid2,1,1,33 22 11\r\n");
+        session.prompts.choose(FileDialogChoice{csv, 1});
+        session.Trigger("AImportKeys");
+        QCOMPARE(session.prompts.texts().constLast(),
+                 "The file was not read: " + csv +
+                     ", line 2: no header line naming the columns table, row or apartment, column and key");
     }
 
     // A key refused as a duplicate: the status line offers to show where its copy is, and the

@@ -60,7 +60,7 @@ private slots:
         form.Store().Record.KeySlots[0].bytes = {0x77, 0x66, 0x55, 0xFF};
         prompts.answer(PromptAnswer::Ok).answer(PromptAnswer::Yes);
         form.findChild<QAction*>(QStringLiteral("Write24c16"))->trigger();
-        QVERIFY2(prompts.texts().size() >= 3 && prompts.texts()[1].contains("3C 2B 1A"),
+        QVERIFY2(prompts.texts().size() >= 3 && prompts.messages()[1].details.contains("3C 2B 1A"),
                  qPrintable(prompts.texts().join('\n')));
         const QByteArray halfWritten = ReadAll(chipFile);
         QVERIFY(halfWritten != buildingKeys);
@@ -79,7 +79,8 @@ private slots:
         dialog->findChild<QPushButton*>(QStringLiteral("ArchiveRestore"))->click();
         QVERIFY(prompts.allAnswersUsed());
         // The preview of the restore says the keys come back.
-        QVERIFY2(prompts.texts()[shownBefore + 1].contains("3C 2B 1A"), qPrintable(prompts.texts()[shownBefore + 1]));
+        QVERIFY2(prompts.messages()[shownBefore + 1].details.contains("3C 2B 1A"),
+                 qPrintable(prompts.messages()[shownBefore + 1].details));
         QCOMPARE(ReadAll(chipFile), buildingKeys);
 
         // The restore kept what the half-written chip held, too.
