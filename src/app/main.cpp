@@ -52,7 +52,7 @@ int main(int argc, char* argv[])
     prompts.SetParent(&window);
     application.SetRescue(GuardedApplication::DefaultRescue(prompts, [&window] {
         const DocumentState& document = window.Document();
-        return UnsavedWork{window.Store(), window.CurrentType(), window.CurrentLanguage(), document.DataModified,
+        return UnsavedWork{window.Store(), window.CurrentType(), window.CurrentLanguage(), window.Modified(),
                            document.HasFileName ? document.DocumentPath : QString()};
     }));
     window.show();
