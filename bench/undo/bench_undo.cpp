@@ -31,6 +31,7 @@ Figures MeasureUndo(TForm1& window, TDeviceType type, bool smallIButton)
     window.ShowDataSet();
     QApplication::processEvents();
     auto& history = *window.findChild<EditHistory*>();
+    history.Start(true); // the filled record is the document, as if opened from a file
     // One step per changed key, each in a slot of its own, as typed keys make them.
     for (int step = 0; step < Steps; ++step) {
         window.Store().Record.KeySlots[static_cast<std::size_t>(step)].bytes[2] = 0xA5;

@@ -18,6 +18,8 @@
 
 #include <QFile>
 
+#include <memory>
+
 
 namespace {
 constexpr Bilingual ChipRead{"Микросхема %1 прочитана", "Chip %1 read"};
@@ -94,17 +96,20 @@ ChipCommands::ShowOutcome ChipCommands::ShowImage(ChipKind kind, std::optional<T
     const std::optional<ReadDecoding> decoding = ReadDecodingFor(kind, type);
     // No layout of this type lives on that chip: the document stays as it was.
     if (!decoding) return ShowOutcome::OtherType;
-    StoreTypeName(host_.session.Store().Record, type);
-    if (decoding->layout->decode(AsImage(image), host_.session.Store(),
-                                 {host_.session.Prompter(), window.CurrentLanguage()}) == DecodeOutcome::Rejected) {
-        // Damaged data the user declined is not shown.
-        window.HideDataSet();
+    // Decoded into a copy: damaged data the user declines leaves the document as it was.
+    auto decoded = std::make_unique<IntercomStore>(host_.session.Store());
+    StoreTypeName(decoded->Record, type);
+    if (decoding->layout->decode(AsImage(image), *decoded, {host_.session.Prompter(), window.CurrentLanguage()}) ==
+        DecodeOutcome::Rejected)
         return ShowOutcome::Rejected;
-    }
+    host_.session.Store() = *decoded;
+    if (kind == ChipKind::DS1995) host_.session.SetSmallIButton(true);
+    if (kind == ChipKind::DS1996) host_.session.SetSmallIButton(false);
+    window.SelectTypeSilently(type);
     if (decoding->thenConvertTo)
         RunConversion(*ConversionTo(*decoding->thenConvertTo), host_.session.Store().Record, window);
     window.ShowDataSet();
-    host_.documents.MarkModified();
+    host_.documents.AdoptUnsaved();
     return ShowOutcome::Shown;
 }
 
@@ -112,11 +117,10 @@ void ChipCommands::Read(const ChipItem& item)
 {
     if (!item.kind) return; // 24C32 and 24C128 stay disabled and read nothing
     DocumentWindow& window = host_.window;
+    // Until the read is shown the document stays as it is: a read that fails or is cancelled
+    // leaves it, its file and its modified state as they were.
     if (!host_.documents.AskSaveFirst()) return;
-    host_.documents.ForgetFileName();
     host_.readers.StopAll();
-    if (*item.kind == ChipKind::DS1995) host_.session.SetSmallIButton(true);
-    if (*item.kind == ChipKind::DS1996) host_.session.SetSmallIButton(false);
     const QString imagePath = ImageFileName(*item.kind);
     const std::optional<QByteArray> image = FetchImage(item, imagePath);
     if (!image) return;
@@ -127,7 +131,7 @@ void ChipCommands::Read(const ChipItem& item)
         Report(ChipOfOtherType, item.chip);
         return;
     case ShowOutcome::Rejected:
-        // The image file of damaged data stays for a look.
+        // The image file of damaged data stays for a look; the document is the one shown before.
         Report(ChipNotRead, item.chip);
         return;
     case ShowOutcome::Shown:
@@ -187,11 +191,7 @@ bool ChipCommands::OpenArchived(const ArchiveEntry& entry, const QByteArray& ima
         return false;
     }
     if (!host_.documents.AskSaveFirst()) return false;
-    host_.documents.ForgetFileName();
     host_.readers.StopAll();
-    if (*kind == ChipKind::DS1995) host_.session.SetSmallIButton(true);
-    if (*kind == ChipKind::DS1996) host_.session.SetSmallIButton(false);
-    host_.window.SelectTypeSilently(type);
     if (ShowImage(*kind, type, image) != ShowOutcome::Shown) return false;
     host_.status.ShowEvent(EntryOpened.in(language).arg(entry.chip));
     return true;
@@ -208,15 +208,18 @@ void ChipCommands::Write(const ChipItem& item)
     // earlier command is never written to a chip in its place.
     if (encoding.step != WriteStep::Encode) return;
     // The image file is written and read back before the port is opened; what is sent, and what
-    // the chip is compared with afterwards, are the encoded bytes themselves.
-    const FileOutcome encoded = EncodeImageFile(*encoding.layout, host_.session.Store(), language);
+    // the chip is compared with afterwards, are the encoded bytes themselves. They are encoded from
+    // a copy: the work bytes the encoder sets (the CRC byte, the counters) belong to the image, and
+    // a write changes nothing of the document.
+    const auto sent = std::make_unique<IntercomStore>(host_.session.Store());
+    const FileOutcome encoded = EncodeImageFile(*encoding.layout, *sent, language);
     if (!encoded.ok) {
         ShowError(encoded.error, language);
         Report(ChipNotWritten, item.chip);
         return;
     }
     // The encoded image file stays for a look when the programmer could not be reached.
-    if (Send({ProgrammerChipOf(item), encoded.image, type, encoding.layout, &host_.session.Store(),
+    if (Send({ProgrammerChipOf(item), encoded.image, type, encoding.layout, sent.get(),
               host_.documents.State().DocumentPath}))
         QFile::remove(ImageFileName(*item.kind));
 }

@@ -86,13 +86,6 @@ void CommandStates::AfterFill(Fill fill)
     SetReaderButtons(true);
 }
 
-void CommandStates::AfterRejectedImage()
-{
-    for (const char* off : {"MCmd_Write", "MFile_Save"}) SetEnabled(off, false);
-    for (const ChipItem& item : ChipItems())
-        if (item.direction == ChipDirection::Write) SetEnabled(item.item, false);
-}
-
 void CommandStates::EnableSaving()
 {
     for (const char* on : {"ToolButton3", "MFile_Save", "ASave", "ASaveAs"}) SetEnabled(on, true);

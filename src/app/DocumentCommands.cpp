@@ -1,6 +1,7 @@
 #include "app/DocumentCommands.h"
 
 #include "app/CommandStates.h"
+#include "app/Session.h"
 #include "model/DataFile.h"
 #include "model/ControllerTypes.h"
 #include "model/NewDocument.h"
@@ -48,9 +49,10 @@ DocumentFormat FormatOfFilter(int filterIndex)
 
 } // namespace
 
-DocumentCommands::DocumentCommands(IntercomStore& store, Prompts& prompts, DocumentWindow& window, DumpFiles dumps)
-        : store_(store), prompts_(prompts), window_(window), dumps_(std::move(dumps)),
-          openDialog_(DialogRequest(QString::fromUtf8(OpenTitle), true)), saveDialog_(DialogRequest(QString(), false))
+DocumentCommands::DocumentCommands(Session& session, DocumentWindow& window, DumpFiles dumps)
+        : session_(session), store_(session.Store()), prompts_(session.Prompter()), window_(window),
+          dumps_(std::move(dumps)), openDialog_(DialogRequest(QString::fromUtf8(OpenTitle), true)),
+          saveDialog_(DialogRequest(QString(), false))
 {
 }
 
@@ -67,20 +69,22 @@ void DocumentCommands::ShowError(const Bilingual& text, const QString& detail)
                      PromptIcon::Error);
 }
 
+bool DocumentCommands::Modified() const { return session_.Modified(); }
+
 bool DocumentCommands::AskSaveFirst()
 {
-    if (!state_.DataModified) return true;
+    if (!Modified()) return true;
     switch (Ask(SaveFirstQuestion, PromptButtons::YesNoCancel)) {
     case PromptAnswer::Yes:
         // Only a written document lets the command go on: a cancelled save dialog or a failed
         // write would lose the changes.
-        if (!Save()) return false;
-        break;
-    case PromptAnswer::No: break;
+        return Save();
+    case PromptAnswer::No:
+        // Nothing changes yet: the command replaces the document when it gets that far, and one
+        // cancelled later leaves it modified, with its file and title.
+        return true;
     default: return false;
     }
-    state_.DataModified = false;
-    return true;
 }
 
 void DocumentCommands::ANewExecute()
@@ -98,12 +102,17 @@ void DocumentCommands::ANewExecute()
     ApplyNewDocument(store_, *type); // stores the type name too
     ShowPageOfCurrentType();
     window_.Commands().AfterNew(*type);
-    Notify(hooks_.newDataSet);
+    NotifyNewDataSet(true);
 }
 
 void DocumentCommands::Notify(const std::function<void()>& hook)
 {
     if (hook) hook();
+}
+
+void DocumentCommands::NotifyNewDataSet(bool saved)
+{
+    if (hooks_.newDataSet) hooks_.newDataSet(saved);
 }
 
 void DocumentCommands::UseRecentFiles(const QString& languageIniPath)
@@ -179,6 +188,7 @@ void DocumentCommands::AdoptFile(const QString& path, DocumentFormat format)
     state_.DocumentPath = path;
     state_.HasFileName = true;
     state_.PathFormat = format;
+    state_.PathType = window_.CurrentType();
     window_.SetTitleFileName(path);
 }
 
@@ -188,6 +198,12 @@ void DocumentCommands::ForgetFileName()
     window_.SetTitleFileName(QString());
 }
 
+void DocumentCommands::AdoptUnsaved()
+{
+    ForgetFileName();
+    NotifyNewDataSet(false);
+}
+
 void DocumentCommands::OpenChipDump(const QString& path)
 {
     const std::optional<TDeviceType> type = window_.CurrentType();
@@ -195,22 +211,21 @@ void DocumentCommands::OpenChipDump(const QString& path)
         Ask(SelectTypeFirst, PromptButtons::Ok);
         return;
     }
+    // Decoded into a copy first: a refused file or declined damaged data leaves the document as it was.
+    auto loaded = std::make_unique<IntercomStore>(store_);
     const DecodeContext context{prompts_, window_.CurrentLanguage()};
-    const FileOutcome outcome = dumps_.importDump(path, type, store_, context);
+    const FileOutcome outcome = dumps_.importDump(path, type, *loaded, context);
     if (!outcome.ok) {
         ShowError(CannotRead, outcome.error);
         return;
     }
-    if (outcome.decoded == DecodeOutcome::Rejected) {
-        window_.Commands().AfterRejectedImage();
-        return;
-    }
+    if (outcome.decoded == DecodeOutcome::Rejected) return;
+    store_ = *loaded;
     AdoptFile(path, DocumentFormat::ChipDump);
     ShowPageOfCurrentType();
     window_.Commands().SetReaderButtons(true);
-    state_.DataModified = false;
     NoteRecent(path, DocumentFormat::ChipDump);
-    Notify(hooks_.newDataSet);
+    NotifyNewDataSet(true);
 }
 
 void DocumentCommands::OpenDataFile(const QString& path)
@@ -248,15 +263,15 @@ void DocumentCommands::OpenDataFile(const QString& path)
         ShowPageOfCurrentType();
         window_.Commands().SetReaderButtons(true);
     }
-    state_.DataModified = false;
     NoteRecent(path, DocumentFormat::DataFile);
-    Notify(hooks_.newDataSet);
+    NotifyNewDataSet(true);
 }
 
 bool DocumentCommands::ASaveExecute() { return Save(); }
 
 bool DocumentCommands::Save()
 {
+    if (state_.HasFileName && state_.PathType != window_.CurrentType()) return SaveConverted();
     if (state_.HasFileName) return WriteDocument(state_.DocumentPath, state_.PathFormat);
     if (CurrentTypeUsesExtensionSlots()) {
         saveDialog_.filterIndex = static_cast<int>(DocumentFormat::ChipDump);
@@ -265,11 +280,21 @@ bool DocumentCommands::Save()
     return SaveAs(TypeNameText(store_.Record));
 }
 
+bool DocumentCommands::SaveConverted()
+{
+    // The file holds the data of the type converted from. The dialog proposes a file beside it,
+    // named after it and the new type, in the file's format; the file itself is replaced only
+    // when the user picks it (and confirms the overwrite).
+    const QFileInfo file(state_.DocumentPath);
+    saveDialog_.filterIndex = static_cast<int>(state_.PathFormat);
+    return SaveAs(file.completeBaseName() + QLatin1Char(' ') + TypeNameText(store_.Record), file.absolutePath());
+}
+
 bool DocumentCommands::ASaveAsExecute() { return SaveAs(TypeNameText(store_.Record)); }
 
-bool DocumentCommands::SaveAs(const QString& proposedName)
+bool DocumentCommands::SaveAs(const QString& proposedName, const QString& folder)
 {
-    const std::optional<FileDialogChoice> target = ChooseSaveTarget(proposedName);
+    const std::optional<FileDialogChoice> target = ChooseSaveTarget(proposedName, folder);
     if (!target) return false;
     // The chosen file becomes the document's only once it has been written: after a failed
     // write the document keeps its previous file, format and title.
@@ -280,10 +305,10 @@ bool DocumentCommands::SaveAs(const QString& proposedName)
     return true;
 }
 
-std::optional<FileDialogChoice> DocumentCommands::ChooseSaveTarget(const QString& proposedName)
+std::optional<FileDialogChoice> DocumentCommands::ChooseSaveTarget(const QString& proposedName, const QString& folder)
 {
     saveDialog_.fileName = proposedName;
-    saveDialog_.folder = recent_.LastFolder();
+    saveDialog_.folder = folder.isEmpty() ? recent_.LastFolder() : folder;
     for (;;) {
         std::optional<FileDialogChoice> choice = prompts_.saveFile(saveDialog_);
         if (!choice) return std::nullopt;
@@ -316,7 +341,6 @@ bool DocumentCommands::WriteDocument(const QString& path, DocumentFormat format)
         ShowError(CannotCreate, error.isEmpty() ? path : error);
         return false;
     }
-    state_.DataModified = false;
     NoteRecent(path, format);
     Notify(hooks_.saved);
     return true;
@@ -333,7 +357,7 @@ void DocumentCommands::ReturnToRecordsType()
 
 void DocumentCommands::CBox2Change(std::optional<TDeviceType> type)
 {
-    if (state_.DataModified) {
+    if (Modified()) {
         switch (Ask(SaveFirstQuestion, PromptButtons::YesNoCancel)) {
         case PromptAnswer::Yes:
             // As on Cancel when the document was not written: the changes are kept.
@@ -343,11 +367,12 @@ void DocumentCommands::CBox2Change(std::optional<TDeviceType> type)
         default: break;
         }
     }
-    state_.DataModified = false;
+    // Until here the document is saved as the type it is, whatever the list shows.
+    window_.SelectTypeSilently(type);
     ForgetFileName();
     window_.SetLanguageListEnabled(true);
     if (type) window_.Commands().AfterTypeChange(*type);
     window_.HideDataSet();
     StoreTypeName(store_.Record, type);
-    Notify(hooks_.newDataSet);
+    NotifyNewDataSet(true);
 }

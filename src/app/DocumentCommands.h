@@ -1,6 +1,9 @@
 #pragma once
 // The document commands of the File menu and the type list: New, Open (data file or chip dump),
 // Save, Save As, the type change and the save-first question, with the document state they keep.
+// Whether the document is modified is the session's to say (the record against what its file
+// holds); a command cancelled after the save-first question leaves the document, its file and
+// the title exactly as they were.
 
 #include "model/Language.h"
 #include "model/Prompts.h"
@@ -14,18 +17,20 @@
 #include <functional>
 
 class CommandStates;
-
+class Session;
 
 enum class DocumentFormat { None = 0, DataFile = 1, ChipDump = 2 };
 
 struct DocumentState {
-    bool DataModified = false;
     bool HasFileName = false; // the document can be saved without asking for a name
     QString DocumentPath;
     int SaveFormat = 0; // filter index of the last save dialog; 0 before the first
     // The format of the file at DocumentPath: a plain Save writes it in this format, so a data
     // file never replaces a chip dump (or the other way round) without a save dialog.
     DocumentFormat PathFormat = DocumentFormat::None;
+    // The controller type whose data the file at DocumentPath holds. After a conversion to another
+    // type a plain Save asks for a name, so the file is not replaced by another controller's data.
+    std::optional<TDeviceType> PathType;
 };
 
 // What the commands need of the main window.
@@ -62,19 +67,19 @@ struct DumpFiles {
 
 // Who follows the document: the edit history and the recent files menu.
 struct DocumentHooks {
-    std::function<void()> newDataSet;    // New, an opened file or a type change replaced the record
+    // New, an opened file, a type change, a chip read or an archive entry replaced the record;
+    // `saved`: it is what a file holds (or a new document, with nothing to save yet).
+    std::function<void(bool saved)> newDataSet;
     std::function<void()> saved;         // the document was written
     std::function<void()> recentChanged; // the recent files list changed
 };
 
 class DocumentCommands {
 public:
-    DocumentCommands(IntercomStore& store, Prompts& prompts, DocumentWindow& window, DumpFiles dumps);
+    DocumentCommands(Session& session, DocumentWindow& window, DumpFiles dumps);
 
     const DocumentState& State() const { return state_; }
-    void MarkModified() { state_.DataModified = true; }
-    // Undo and redo say whether the record is back at what the file holds.
-    void SetModified(bool modified) { state_.DataModified = modified; }
+    bool Modified() const;
     void SetHooks(DocumentHooks hooks) { hooks_ = std::move(hooks); }
 
     // The recent files kept beside `languageIniPath`; the file dialogs start in their last folder.
@@ -94,28 +99,35 @@ public:
     // True when the document was written.
     bool ASaveExecute();
     bool ASaveAsExecute();
-    // The user picked entry `type` of the type list, which is already selected.
+    // The user picked entry `type` of the type list, which the list already shows; the document
+    // stays of its type until the save-first question is answered.
     void CBox2Change(std::optional<TDeviceType> type);
     // The document part of closing the window: true lets it close.
     bool FormClose() { return AskSaveFirst(); }
-    // The document has no file any more (the next Save asks for one); the title shows none.
-    void ForgetFileName();
+    // The record now holds data no file holds (a chip read, an archive entry): the document has
+    // no file (the next Save asks for one) and counts as modified until it is saved.
+    void AdoptUnsaved();
 
 private:
     // Each returns true when the document was written.
     bool Save();
-    bool SaveAs(const QString& proposedName);
-    std::optional<FileDialogChoice> ChooseSaveTarget(const QString& proposedName);
+    // The save dialog starts in `folder`; empty: the last folder used.
+    bool SaveAs(const QString& proposedName, const QString& folder = {});
+    std::optional<FileDialogChoice> ChooseSaveTarget(const QString& proposedName, const QString& folder);
+    // Save As for a document converted to another type since its file was written.
+    bool SaveConverted();
     bool WriteDocument(const QString& path, DocumentFormat format);
     // The part of File > Open before the file is chosen; false when the command is to stop.
     bool PrepareOpen();
     void OpenDataFile(const QString& path);
     void OpenChipDump(const QString& path);
     void AdoptFile(const QString& path, DocumentFormat format);
+    void ForgetFileName();
     // The chosen file opens by the format of its filter.
     void OpenChosen(const FileDialogChoice& choice);
     void NoteRecent(const QString& path, DocumentFormat format);
     static void Notify(const std::function<void()>& hook);
+    void NotifyNewDataSet(bool saved);
     void ShowPageOfCurrentType();
     // The PKU-630XE's case: its keys live in the extension slots, which only a chip dump carries.
     bool CurrentTypeUsesExtensionSlots() const;
@@ -123,6 +135,7 @@ private:
     PromptAnswer Ask(const Bilingual& text, PromptButtons buttons, const Bilingual& title = MessageTitle);
     void ShowError(const Bilingual& text, const QString& detail);
 
+    Session& session_;
     IntercomStore& store_;
     Prompts& prompts_;
     DocumentWindow& window_;

@@ -1,6 +1,5 @@
 #include "app/EditHistory.h"
 
-#include "app/DocumentCommands.h"
 #include "app/PlaceSelection.h"
 #include "app/Session.h"
 
@@ -22,7 +21,6 @@ EditHistory::EditHistory(EditHistoryHost host, QWidget& window)
     connect(&host_.redo, &QAction::triggered, this, &EditHistory::Redo);
     // The cell editors and dialogs come and go: the application's filter sees their input too.
     qApp->installEventFilter(this);
-    Start(); // from the record as the window's start-up leaves it
     UpdateActions();
 }
 
@@ -44,62 +42,43 @@ void EditHistory::Schedule()
     if (!settle_->isActive()) settle_->start();
 }
 
-void EditHistory::Start(std::optional<bool> saved)
+void EditHistory::Start(bool saved)
 {
-    if (inCommand_) return;
-    startPending_ = !saved;
-    if (startPending_) {
-        Schedule();
-        return;
-    }
-    history_.Start(host_.session.Store(), *saved);
-    undoneToSaved_ = false;
+    settle_->stop(); // what the replaced record was compared for is gone with it
+    host_.session.History().Start(host_.session.Store(), saved);
     UpdateActions();
 }
 
 void EditHistory::Settle()
 {
     settle_->stop();
-    if (startPending_) {
-        startPending_ = false;
-        history_.Start(host_.session.Store(), !host_.documents.State().DataModified);
-        undoneToSaved_ = false;
-    } else if (history_.Record(host_.session.Store())) {
-        undoneToSaved_ = false;
-    } else if (undoneToSaved_) {
-        // The page's rules mark the document on key events and field exits that change nothing,
-        // the keys that undid the changes among them: the record still is what the file holds.
-        host_.documents.SetModified(false);
-    }
+    host_.session.History().Record(host_.session.Store());
     UpdateActions();
 }
 
 void EditHistory::MarkSaved()
 {
     Settle();
-    history_.MarkSaved();
-    undoneToSaved_ = false;
+    host_.session.History().MarkSaved();
 }
 
 void EditHistory::AsOneStep(const std::function<void()>& command)
 {
     Settle();
-    inCommand_ = true;
     command();
-    inCommand_ = false;
     Settle();
 }
 
 void EditHistory::Undo()
 {
     Settle();
-    Restored(history_.Undo(host_.session.Store()));
+    Restored(host_.session.History().Undo(host_.session.Store()));
 }
 
 void EditHistory::Redo()
 {
     Settle();
-    Restored(history_.Redo(host_.session.Store()));
+    Restored(host_.session.History().Redo(host_.session.Store()));
 }
 
 void EditHistory::Restored(const std::optional<ChangedRange>& range)
@@ -110,13 +89,13 @@ void EditHistory::Restored(const std::optional<ChangedRange>& range)
     const QPointer<QWidget> focus = QApplication::focusWidget();
     host_.showRecord();
     if (!SelectStoreOffset(host_.pages, range->first) && focus) focus->setFocus();
-    undoneToSaved_ = history_.AtSavedState();
-    host_.documents.SetModified(!undoneToSaved_);
     UpdateActions();
 }
 
+const RecordHistory& EditHistory::History() const { return host_.session.History(); }
+
 void EditHistory::UpdateActions()
 {
-    host_.undo.setEnabled(history_.CanUndo());
-    host_.redo.setEnabled(history_.CanRedo());
+    host_.undo.setEnabled(host_.session.History().CanUndo());
+    host_.redo.setEnabled(host_.session.History().CanRedo());
 }

@@ -16,7 +16,7 @@ constexpr Bilingual UnexpectedError{"Непредвиденная ошибка: 
                                     "Unexpected error: %1\nThe program will close."};
 constexpr Bilingual DataSaved{"Данные сохранены в файл %1; его можно открыть командой Файл > Открыть.",
                               "The data have been saved to %1; File > Open opens it."};
-constexpr Bilingual DataNotSaved{"Данные сохранить не удалось: %1", "The data could not be saved: %1"};
+constexpr Bilingual DataNotSaved{"Данные сохранить не удалось:\n%1", "The data could not be saved:\n%1"};
 } // namespace
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv)
@@ -82,9 +82,9 @@ void GuardedApplication::EndSession(int status)
 
 QString GuardedApplication::SaveUnsavedWork(const UnsavedWork& work)
 {
-    const RecoveryOutcome recovery =
-        WriteRecoveryFile(work.store, work.type && ControllerTypeOf(*work.type).usesExtensionSlots,
-                          rescue_->recoveryFolder, QDateTime::currentDateTime(), work.language);
+    const RecoveryOutcome recovery = WriteRecoveryFile(
+        work.store, work.type && ControllerTypeOf(*work.type).usesExtensionSlots,
+        RecoveryFolders(rescue_->recoveryFolder, work.documentPath), QDateTime::currentDateTime(), work.language);
     return recovery.written() ? DataSaved.in(work.language).arg(recovery.path)
                               : DataNotSaved.in(work.language).arg(recovery.error);
 }

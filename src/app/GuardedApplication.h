@@ -1,7 +1,8 @@
 #pragma once
 // The desktop program's application object. An exception that leaves an event handler ends the
-// program, but first the record goes to a recovery file in the user's data folder and the user is
-// told the error and where that file is, so unsaved work survives. SIGTERM, SIGHUP, SIGINT and
+// program, but first the record goes to a recovery file and the user is told the error and where
+// that file is, so unsaved work survives. The file goes to the user's data folder or, when that
+// cannot take it, to the document's folder, the working folder or a private temporary folder. SIGTERM, SIGHUP, SIGINT and
 // the end of the desktop session end the program too, after a modified record has gone to a
 // recovery file the same way; nobody is there to answer a question then, so nothing is asked.
 
@@ -21,7 +22,8 @@ struct UnsavedWork {
     const IntercomStore& store;
     std::optional<TDeviceType> type;
     Language language;
-    bool modified = true; // an unexpected error saves the record in any case
+    bool modified = true;      // an unexpected error saves the record in any case
+    QString documentPath = {}; // the document's file; empty when it has none
 };
 
 struct Rescue {

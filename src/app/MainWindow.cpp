@@ -72,9 +72,8 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
           sounds_(setup.sounds ? *setup.sounds : *ownSounds_), transferProgress_(this)
 {
     setObjectName(QStringLiteral("Form1"));
-    documents_ = std::make_unique<DocumentCommands>(session_.Store(), prompts_, static_cast<DocumentWindow&>(*this),
-                                                    std::move(setup.dumps));
-    connect(&session_, &Session::ModifiedMarked, this, [this] { documents_->MarkModified(); });
+    documents_ =
+        std::make_unique<DocumentCommands>(session_, static_cast<DocumentWindow&>(*this), std::move(setup.dumps));
     connect(&session_, &Session::KeyEntered, this, &TForm1::InsertKey);
     connect(&session_, &Session::RefillRequested, this, &TForm1::PageControl1Change);
     BuildActions();
@@ -102,10 +101,10 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
         readerButtons_->ReaderLost();
         discovery_->OnProgrammerLost(running, session_.CurrentLanguage());
     };
-    statusFeed_ = std::make_unique<StatusFeed>(session_, *pages_, *statusLine_, *documents_);
+    statusFeed_ = std::make_unique<StatusFeed>(session_, *pages_, *statusLine_);
     const auto action = [this](const char* name) { return findChild<QAction*>(QString::fromLatin1(name)); };
     editHistory_ = new EditHistory(
-        {session_, *pages_, *documents_, *action("AUndo"), *action("ARedo"), [this] { ShowRestoredRecord(); }}, *this);
+        {session_, *pages_, *action("AUndo"), *action("ARedo"), [this] { ShowRestoredRecord(); }}, *this);
     findKey_ = new FindKeyDialog(session_, *pages_, this);
     keyFiles_ = std::make_unique<KeyFileCommands>(session_, *documents_);
     // Find key starts from a key just refused as a duplicate, to show where its copy is.
@@ -120,13 +119,14 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
     connect(action("ACompareWith"), &QAction::triggered, this,
             [this] { WhileDataSetShown([this] { compare_->CompareWithFile(); }); });
     connect(MCompareChip, &QMenu::aboutToShow, this, [this] { compare_->FillChipMenu(*MCompareChip); });
-    documents_->SetHooks({[this] { editHistory_->Start(!documents_->State().DataModified); },
-                          [this] { editHistory_->MarkSaved(); }, [this] { recentMenu_->Refill(); }});
+    documents_->SetHooks({[this](bool saved) { editHistory_->Start(saved); }, [this] { editHistory_->MarkSaved(); },
+                          [this] { recentMenu_->Refill(); }});
     documents_->UseRecentFiles(languageIniPath_);
     resize(1270, 760); // fits a 1280 x 800 screen with the desktop's panels
 
-    // Start-up, in its order: device notices, the language flag, the poll timer, the record, the
-    // captions, the programmer, and the first controller type without the type change.
+    // Start-up, in its order (the session has made the record empty): device notices, the language
+    // flag, the poll timer, the captions, the programmer, and the first controller type without the
+    // type change.
     discovery_ = std::make_unique<ProgrammerDiscovery>(programmer_.link, programmer_.ports,
                                                        static_cast<DiscoveryDisplay&>(*this));
     programmer_.notices.start(
@@ -136,7 +136,6 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Timer1->start(PollPeriodMs);
-    ResetRecord(session_.Store());
     {
         const QSignalBlocker silent(ComboBox1);
         ComboBox1->setCurrentIndex(static_cast<int>(session_.CurrentLanguage()));
@@ -461,13 +460,7 @@ void TForm1::SelectTypeSilently(std::optional<TDeviceType> type)
 
 void TForm1::SetLanguageListEnabled(bool enabled) { ComboBox1->setEnabled(enabled); }
 
-// Every data set shown anew (a chip read, an archive entry) starts the edit history; a conversion
-// runs as one step of it and does not.
-void TForm1::ShowDataSet()
-{
-    dataSet_->Show();
-    editHistory_->Start();
-}
+void TForm1::ShowDataSet() { dataSet_->Show(); }
 
 void TForm1::ShowRestoredRecord()
 {
@@ -524,11 +517,7 @@ void TForm1::ComboBox1Change()
     WriteLanguageFlag(languageIniPath_, session_.CurrentLanguage());
 }
 
-void TForm1::CBox2Change()
-{
-    session_.SetCurrentType(TypeAtIndex(CBox2->currentIndex()));
-    documents_->CBox2Change(CurrentType());
-}
+void TForm1::CBox2Change() { documents_->CBox2Change(TypeAtIndex(CBox2->currentIndex())); }
 
 void TForm1::ANewExecute() { documents_->ANewExecute(); }
 void TForm1::MFile_OpenClick() { documents_->MFile_OpenClick(); }

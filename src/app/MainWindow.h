@@ -75,6 +75,8 @@ public:
 
     IntercomStore& Store() { return session_.Store(); }
     const DocumentState& Document() const { return documents_->State(); }
+    // The document holds changes its file does not.
+    bool Modified() const { return session_.Modified(); }
     Language CurrentLanguage() const override { return session_.CurrentLanguage(); }
     std::optional<TDeviceType> CurrentType() const override { return session_.CurrentType(); }
     bool SmallIButton() const override { return session_.SmallIButton(); }

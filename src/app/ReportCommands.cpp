@@ -72,6 +72,6 @@ void ReportCommands::N5Click()
             if (const std::optional<int> code = CodeOfRow(*table, row))
                 grid->SetCell(table->codeColumn, row,
                               FourDigitText(store.Record.Codes[static_cast<std::size_t>(*code)]));
-    // New codes may already be printed and handed out: closing must not drop them unasked.
+    // All the new codes are one step of the edit history, taken back by one undo.
     session_.MarkModified();
 }

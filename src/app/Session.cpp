@@ -2,7 +2,12 @@
 
 #include "archive/ChipArchive.h"
 
-Session::Session(Prompts& prompts) : store_(std::make_unique<IntercomStore>()), prompts_(prompts) {}
+Session::Session(Prompts& prompts) : store_(std::make_unique<IntercomStore>()), prompts_(prompts)
+{
+    // The record at start-up: every key slot empty; there is nothing to save yet.
+    ResetRecord(*store_);
+    history_.Start(*store_, true);
+}
 
 Session::~Session() = default;
 

@@ -1,12 +1,14 @@
 #pragma once
 // The state the window shares with its pages, editors and commands, which take it by reference:
-// the one record, the current controller type, the SmallIButton flag, the language, the key
-// capture targets, the reader state and the options a command reads. Who must react to a change
-// listens to its signal; edits of the record are announced with MarkModified.
+// the one record with its edit history, the current controller type, the SmallIButton flag, the
+// language, the key capture targets, the reader state and the options a command reads. Who must
+// react to a change listens to its signal; edits of the record are announced with MarkModified.
+// Whether the document is modified follows from the record itself, never from the keys pressed.
 
 #include "model/IntercomData.h"
 #include "model/KeyIdentifier.h"
 #include "model/Language.h"
+#include "model/RecordHistory.h"
 #include "model/TableSpecs.h"
 #include "model/TypeCatalogue.h"
 
@@ -26,8 +28,16 @@ public:
     explicit Session(Prompts& prompts);
     ~Session() override;
 
+    static constexpr int HistorySteps = 200;
+
     IntercomStore& Store() { return *store_; }
     const IntercomStore& Store() const { return *store_; }
+    // The steps of the record's edits and the state its file holds (EditHistory keeps it).
+    RecordHistory& History() { return history_; }
+    const RecordHistory& History() const { return history_; }
+    // The document holds changes its file does not: the record differs from what was last opened
+    // or saved, or it came from no file (a chip read, an archive entry) and was not saved since.
+    bool Modified() const { return !history_.AtSavedState(*store_); }
     Prompts& Prompter() { return prompts_; }
 
     // The type the type list shows; set when the list changes, never read back from it.
@@ -60,7 +70,7 @@ public:
     // its messages follow the language of the moment.
     ChipArchive& Archive();
 
-    // Any edit of the record by a page, an editing rule or a command.
+    // An edit of the record by a page, a control or a command: the history takes it as a step.
     void MarkModified() { emit ModifiedMarked(); }
     // A key typed into a table goes to the current page's key store, as a key from a reader does.
     void EnterKey(KeyBytes key) { emit KeyEntered(key); }
@@ -75,6 +85,7 @@ signals:
 
 private:
     std::unique_ptr<IntercomStore> store_; // large: kept off the stack of whoever holds the session
+    RecordHistory history_{HistorySteps};
     Prompts& prompts_;
     std::optional<TDeviceType> type_;
     bool smallIButton_ = false;

@@ -1,6 +1,5 @@
 #include "app/StatusFeed.h"
 
-#include "app/DocumentCommands.h"
 #include "app/KeyPlaces.h"
 #include "app/PageLookup.h"
 #include "app/Session.h"
@@ -10,8 +9,8 @@
 
 #include <QApplication>
 
-StatusFeed::StatusFeed(Session& session, const PageLookup& pages, StatusLine& line, const DocumentCommands& documents)
-        : session_(session), pages_(pages), line_(line), documents_(documents)
+StatusFeed::StatusFeed(Session& session, const PageLookup& pages, StatusLine& line)
+        : session_(session), pages_(pages), line_(line)
 {
     connect(qApp, &QApplication::focusChanged, this, &StatusFeed::Refresh);
     for (RecordGrid* grid : pages_.Grids())
@@ -23,7 +22,7 @@ void StatusFeed::Refresh()
 {
     StatusFacts facts;
     facts.reader = session_.Reader();
-    facts.modified = documents_.State().DataModified;
+    facts.modified = session_.Modified();
     const std::optional<TDeviceType> type = session_.CurrentType();
     if (facts.reader != ReaderState::Off && type && !pages_.Control().isHidden()) {
         const KeyReceiver& receiver = ReceiverOf(type, session_.SmallIButton(), session_.Targets());

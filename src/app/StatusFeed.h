@@ -5,14 +5,13 @@
 
 #include <QObject>
 
-class DocumentCommands;
 class PageLookup;
 class Session;
 class StatusLine;
 
 class StatusFeed : public QObject {
 public:
-    StatusFeed(Session& session, const PageLookup& pages, StatusLine& line, const DocumentCommands& documents);
+    StatusFeed(Session& session, const PageLookup& pages, StatusLine& line);
 
     void Refresh();
 
@@ -20,5 +19,4 @@ private:
     Session& session_;
     const PageLookup& pages_;
     StatusLine& line_;
-    const DocumentCommands& documents_;
 };

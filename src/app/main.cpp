@@ -51,8 +51,9 @@ int main(int argc, char* argv[])
     TForm1 window(TForm1Setup{prompts, LanguageIniPath(), ProgrammerPieces{link, ports, notices}});
     prompts.SetParent(&window);
     application.SetRescue(GuardedApplication::DefaultRescue(prompts, [&window] {
-        return UnsavedWork{window.Store(), window.CurrentType(), window.CurrentLanguage(),
-                           window.Document().DataModified};
+        const DocumentState& document = window.Document();
+        return UnsavedWork{window.Store(), window.CurrentType(), window.CurrentLanguage(), window.Modified(),
+                           document.HasFileName ? document.DocumentPath : QString()};
     }));
     window.show();
     // Inside the event loop, so that a signal that comes while one of their messages is up ends

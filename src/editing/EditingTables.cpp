@@ -5,7 +5,6 @@
 namespace {
 
 using enum ReaderGate;
-using enum MarkedWhen;
 using enum ShortEnter;
 using enum MoveKeys;
 using enum EraseKeys;
@@ -15,18 +14,17 @@ using enum AfterStore;
 // The code cursor bound is 0 for a table without codes. The G300 table's bound lets a code in row
 // 199 move on to row 200; the DS1995 table follows it with its hundred rows.
 constexpr std::array<TableEditing, 11> Tables{{
-    {TableId::SGrid1, EveryKey, First, Restore, All, Delete, Lowered, ShowCurrentCell, false, 100},
-    {TableId::SGrid2, EveryKey, AfterGate, Restore, All, Delete, Lowered, Nothing, false, 0},
-    {TableId::SGrid11, EveryKey, AfterGate, Restore, All, Delete, Lowered, Nothing, false, 0},
-    {TableId::SGrid5, EveryKey, AfterGate, Restore, All, Delete, Lowered, Refill, false, 0},
-    {TableId::SGrid3, EveryKey, AfterGate, Restore, Vertical, Delete, NotKept, RewriteRows, false, 0},
-    {TableId::SGrid12, EveryKey, AfterGate, Restore, Vertical, Delete, NotKept, RewriteRows, false, 0},
-    {TableId::SGrid10, EveryKey, AfterGate, Restore, Vertical, Delete, NotKept, RewriteRows, false, 0},
-    {TableId::SGrid4, None, First, Restore, All, Delete, Lowered, Refill, false, 200},
-    {TableId::SGrid6, EveryKey, First, Restore, All, Delete, Lowered, Refill, false, 201},
-    {TableId::StringGrid2, EveryKey, First, Restore, All, Delete, Lowered, Refill, false, 101},
-    {TableId::SGrid9, AllButMoveAndErase, AfterGate, KeepEntry, All, DeleteAndBackspace, Lowered, RefillAndScan, true,
-     200},
+    {TableId::SGrid1, EveryKey, Restore, All, Delete, Lowered, ShowCurrentCell, false, 100},
+    {TableId::SGrid2, EveryKey, Restore, All, Delete, Lowered, Nothing, false, 0},
+    {TableId::SGrid11, EveryKey, Restore, All, Delete, Lowered, Nothing, false, 0},
+    {TableId::SGrid5, EveryKey, Restore, All, Delete, Lowered, Refill, false, 0},
+    {TableId::SGrid3, EveryKey, Restore, Vertical, Delete, NotKept, RewriteRows, false, 0},
+    {TableId::SGrid12, EveryKey, Restore, Vertical, Delete, NotKept, RewriteRows, false, 0},
+    {TableId::SGrid10, EveryKey, Restore, Vertical, Delete, NotKept, RewriteRows, false, 0},
+    {TableId::SGrid4, None, Restore, All, Delete, Lowered, Refill, false, 200},
+    {TableId::SGrid6, EveryKey, Restore, All, Delete, Lowered, Refill, false, 201},
+    {TableId::StringGrid2, EveryKey, Restore, All, Delete, Lowered, Refill, false, 101},
+    {TableId::SGrid9, AllButMoveAndErase, KeepEntry, All, DeleteAndBackspace, Lowered, RefillAndScan, true, 200},
 }};
 
 // Enter moves on in a ring through a page's fields; on the apartment page both passwords lead to

@@ -16,9 +16,6 @@ enum class ReaderGate {
     AllButMoveAndErase, // the PKU-512S table: moving the cursor and erasing need no reader
 };
 
-// When a key event of the table marks the document modified.
-enum class MarkedWhen { First, AfterGate };
-
 // What Enter does while fewer than six characters have been typed.
 enum class ShortEnter { Restore, KeepEntry };
 
@@ -44,7 +41,6 @@ enum class AfterStore {
 struct TableEditing {
     TableId table;
     ReaderGate gate;
-    MarkedWhen modified;
     ShortEnter shortEnter;
     MoveKeys moves;
     EraseKeys erase;

@@ -55,7 +55,6 @@ void FieldEditor::Confirm(Leaving leaving)
 void FieldEditor::KeyDown(const KeyInput& input)
 {
     if (GateStops()) return;
-    session_.MarkModified();
     if (IsEnter(input) && entryActive_) {
         Confirm(Leaving::ToNextField);
         return;
@@ -82,7 +81,6 @@ void FieldEditor::Exit()
 {
     if (std::exchange(abandonedWithFocus_, false)) return;
     if (GateStops()) return;
-    session_.MarkModified();
     Confirm(Leaving::WhereTheUserWent);
 }
 

@@ -67,14 +67,12 @@ Verdict TableEditor::KeyDown(const KeyInput& input)
     const bool restoring = HasCodes() && cellFocus_.RestorePending;
     const bool inKeyCell = !restoring && cell.column != table_.spec.codeColumn;
 
-    if (table_.rules.modified == MarkedWhen::First) session.MarkModified();
     if (inKeyCell && GateCloses(input)) {
         // Once per press: the release of the key that closes the message reaches the table too.
         if (input.isPress()) ShowReaderGateMessage(session);
         table_.Restore(cell);
         return Verdict::Swallow;
     }
-    if (table_.rules.modified == MarkedWhen::AfterGate) session.MarkModified();
 
     if (restoring) {
         RestoreLeftCodeCell();

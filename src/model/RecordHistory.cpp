@@ -63,13 +63,18 @@ bool RecordHistory::Record(const IntercomStore& store)
     return true;
 }
 
-void RecordHistory::Apply(const Step& step, bool forward, IntercomStore& store)
+void RecordHistory::WriteRuns(const Step& step, bool forward, IntercomStore& store)
 {
     for (const Run& run : step.runs) {
         const std::vector<std::uint8_t>& bytes = forward ? run.after : run.before;
         std::memcpy(BytesOf(store) + run.offset, bytes.data(), bytes.size());
-        std::memcpy(BytesOf(*kept_) + run.offset, bytes.data(), bytes.size());
     }
+}
+
+void RecordHistory::Apply(const Step& step, bool forward, IntercomStore& store)
+{
+    WriteRuns(step, forward, store);
+    WriteRuns(step, forward, *kept_);
 }
 
 std::optional<ChangedRange> RecordHistory::Undo(IntercomStore& store)
@@ -92,6 +97,16 @@ std::optional<ChangedRange> RecordHistory::Redo(IntercomStore& store)
 }
 
 void RecordHistory::MarkSaved() { savedPosition_ = position_; }
+
+bool RecordHistory::AtSavedState(const IntercomStore& store) const
+{
+    if (!savedPosition_) return false;
+    // The saved state is the kept one with the steps between them taken back, or taken again.
+    auto saved = std::make_unique<IntercomStore>(*kept_);
+    for (std::size_t step = position_; step > *savedPosition_; --step) WriteRuns(steps_[step - 1], false, *saved);
+    for (std::size_t step = position_; step < *savedPosition_; ++step) WriteRuns(steps_[step], true, *saved);
+    return std::memcmp(saved.get(), &store, sizeof(IntercomStore)) == 0;
+}
 
 std::size_t RecordHistory::MemoryBytes() const
 {

@@ -2,8 +2,8 @@
 // The edits of a document as steps that can be taken back and taken again. After every command or
 // key event the window hands the store to Record(); when its bytes differ from the state kept last,
 // the runs of changed bytes become one step, so a key event that changes nothing makes no step and a
-// step costs only the bytes it changed. The history knows which state was saved last, so undoing
-// back to it leaves the document unmodified.
+// step costs only the bytes it changed. The history knows which state was saved last, so it says
+// whether the document holds changes its file does not, also after undoing back to that state.
 
 #include "model/IntercomData.h"
 
@@ -42,8 +42,9 @@ public:
 
     // The state kept last is what the file now holds.
     void MarkSaved();
-    // The store is back at the state that was saved (or started as saved).
-    bool AtSavedState() const { return savedPosition_ && *savedPosition_ == position_; }
+    // The store holds, byte for byte, the state that was saved (or started as saved). False when
+    // nothing was saved, or the saved state's step was dropped or replaced by another edit.
+    bool AtSavedState(const IntercomStore& store) const;
 
     std::size_t StepCount() const { return steps_.size(); }
     int Capacity() const { return capacity_; }
@@ -63,6 +64,7 @@ private:
     static Step Difference(const IntercomStore& from, const IntercomStore& to);
     // Writes each run's `before` or `after` bytes into the store and the kept state.
     void Apply(const Step& step, bool forward, IntercomStore& store);
+    static void WriteRuns(const Step& step, bool forward, IntercomStore& store);
 
     int capacity_;
     std::unique_ptr<IntercomStore> kept_; // the state after the last step taken

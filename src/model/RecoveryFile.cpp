@@ -7,6 +7,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QString AnnouncedList = QStringLiteral("announced.txt");
@@ -17,7 +19,50 @@ QStringList AnnouncedNames(const QString& folder)
     const InputBytes list = ReadInputFile(QDir(folder).filePath(AnnouncedList), AnnouncedListLimit);
     return list.ok() ? FileNameText(list.bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
 }
+
+// Anyone may have made a folder of that name first: only a plain folder that is this user's and
+// that nobody else may enter is used.
+FileResult MakePrivateFolder(const QString& folder)
+{
+    const QByteArray name = FileNameBytes(folder);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) return {folder, FileFailure::CannotWrite, errno};
+    struct stat found = {};
+    if (::lstat(name.constData(), &found) != 0) return {folder, FileFailure::CannotWrite, errno};
+    if (!S_ISDIR(found.st_mode) || found.st_uid != ::getuid() || (found.st_mode & 077) != 0)
+        return {folder, FileFailure::CannotWrite, EACCES};
+    return {folder};
+}
 } // namespace
+
+QString PrivateTemporaryFolder() { return QDir(QDir::tempPath()).filePath(QStringLiteral("kavro-%1").arg(::getuid())); }
+
+QStringList RecoveryFolders(const QString& dataFolder, const QString& documentPath)
+{
+    QStringList folders;
+    if (!dataFolder.isEmpty()) folders << dataFolder;
+    if (!documentPath.isEmpty()) folders << QFileInfo(documentPath).absolutePath();
+    folders << QDir::currentPath() << PrivateTemporaryFolder();
+    folders.removeDuplicates();
+    return folders;
+}
+
+RecoveryOutcome WriteRecoveryFile(const IntercomStore& store, bool extended, const QStringList& folders,
+                                  const QDateTime& at, Language language)
+{
+    QStringList errors;
+    for (const QString& folder : folders) {
+        if (folder == PrivateTemporaryFolder()) {
+            if (const FileResult made = MakePrivateFolder(folder); !made.ok()) {
+                errors << made.message(language);
+                continue;
+            }
+        }
+        const RecoveryOutcome outcome = WriteRecoveryFile(store, extended, folder, at, language);
+        if (outcome.written()) return outcome;
+        errors << outcome.error;
+    }
+    return {QString(), errors.join(QLatin1Char('\n'))};
+}
 
 RecoveryOutcome WriteRecoveryFile(const IntercomStore& store, bool extended, const QString& folder, const QDateTime& at,
                                   Language language)

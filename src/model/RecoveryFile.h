@@ -23,6 +23,19 @@ RecoveryOutcome WriteRecoveryFile(const IntercomStore& store, bool extended, con
                                   const QDateTime& at = QDateTime::currentDateTime(),
                                   Language language = Language::English);
 
+// The places a recovery file may go, in the order they are tried: the user's data folder, the
+// folder of the document's file (none when `documentPath` is empty), the working folder, and last
+// PrivateTemporaryFolder(). A place named twice is tried once.
+QStringList RecoveryFolders(const QString& dataFolder, const QString& documentPath);
+// A folder of this user's own under the system's temporary folder, which anyone can write to.
+QString PrivateTemporaryFolder();
+
+// Writes the recovery file into the first of `folders` that takes it. PrivateTemporaryFolder() is
+// made for the user alone (0700) and refused when it is a link or someone else's folder. When
+// no place takes the file, the error names each place and why.
+RecoveryOutcome WriteRecoveryFile(const IntercomStore& store, bool extended, const QStringList& folders,
+                                  const QDateTime& at, Language language);
+
 // The recovery files in `folder` that no start of the program has told the user about yet,
 // oldest first, as full paths.
 QStringList UnannouncedRecoveryFiles(const QString& folder);

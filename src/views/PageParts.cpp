@@ -111,7 +111,7 @@ SettingSpinEdit* MakeSpinEdit(const SpinSpec& spec, Session& session, QWidget* p
         case SpinValue::ConciergeNumber: record.ConciergeNumber = shown; break;
         case SpinValue::LockTimeWord: record.GeneralCode = static_cast<std::uint16_t>(shown); break;
         }
-        // Without this, closing the window would drop the change without the save-first question.
+        // The change is a step of the edit history of its own, taken back by one undo.
         session.MarkModified();
     };
     return new SettingSpinEdit(QString::fromLatin1(spec.name), spec.range, spec.input, store, parent);

@@ -109,7 +109,7 @@ public:
     }
     bool PagesHidden() const { return Find<QTabWidget>("PageControl1")->isHidden(); }
     TIntercomData& Record() const { return form->Store().Record; }
-    bool Modified() const { return form->Document().DataModified; }
+    bool Modified() const { return form->Modified(); }
 
     WorkingDirectory dir;
     ScriptedPrompts prompts;

@@ -591,7 +591,7 @@ private slots:
         const QList<ArchiveEntry> kept = folder.entries();
         QCOMPARE(kept.size(), 1);
         QCOMPARE(kept[0].source, ArchiveSource::Read);
-        QVERIFY(!session.form->Document().DataModified);
+        QVERIFY(!session.Modified());
         QCOMPARE(session.form->Store().Record.KeySlots[0].bytes[0], 0x77);
     }
 };

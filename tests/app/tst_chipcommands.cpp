@@ -130,7 +130,7 @@ private slots:
         QVERIFY(!session.port.isOpen());
     }
 
-    void aCancelledReadKeepsTheDataButDropsItsFileAndModifiedMark()
+    void aCancelledReadKeepsTheDocumentWithItsFile()
     {
         WindowSession session;
         session.ConnectProgrammer();
@@ -139,7 +139,8 @@ private slots:
         session.prompts.answer(PromptAnswer::Cancel);
         session.Trigger("READ24c16");
         QCOMPARE(session.Record().KeySlots[0].bytes[0], 0x77);
-        QVERIFY(!session.Modified() && !session.form->Document().HasFileName);
+        QVERIFY(!session.Modified() && session.form->Document().HasFileName);
+        QVERIFY(session.form->windowTitle().endsWith("old.kvr"));
         QVERIFY(!QFileInfo::exists(ImageFileName(ChipKind::C24C16))); // no empty image file left behind
     }
 
@@ -148,6 +149,7 @@ private slots:
         WindowSession session;
         session.ConnectProgrammer();
         session.NewDocument(TDeviceType::T150);
+        session.Record().Codes[0] = 0x1357;
         session.form->MarkModified();
         session.prompts.answer(PromptAnswer::Yes).choose(std::nullopt); // the save dialog is cancelled
         session.Trigger("READ24c16");
@@ -161,6 +163,7 @@ private slots:
         session.ConnectProgrammer();
         const QString path = session.WriteDataFile("block.kvr", TDeviceType::T150);
         session.Open(path);
+        session.Record().Codes[0] = 0x1357;
         session.form->MarkModified();
         session.prompts.answer(PromptAnswer::Ok);
         session.Trigger("Write24c16");

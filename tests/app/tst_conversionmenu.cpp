@@ -1,6 +1,7 @@
 // The Convert menu as a user uses it: each item re-labels the document for its target type,
 // keeps only the settings the target knows, empties the header keys the target has no use for and
-// shows the target's page, without touching the document's file or modified state.
+// shows the target's page. The converted document differs from its file, which still holds the
+// source type's data: the first Save asks where the converted data go.
 
 #include "WindowSession.h"
 
@@ -11,14 +12,18 @@
 
 namespace {
 
-// A document of `type` opened from a file, with every header key slot and the configuration
+// A document of `type` opened from a file with every header key slot and the configuration
 // byte set, so that what a conversion keeps and empties shows.
 QString OpenFullDocument(WindowSession& session, TDeviceType type)
 {
-    const QString path = session.WriteDataFile(QStringLiteral("source.kvr"), type);
+    auto record = std::make_unique<TIntercomData>(session.Record());
+    StoreTypeName(*record, type);
+    record->KeySlots[0].bytes = {0x11, 0x22, 0x33, 0xFF};
+    for (KeySlot& slot : record->HeaderKeySlots) slot.bytes = {0x12, 0x34, 0x56, 0xFF};
+    record->ConfigByte = 0xFF;
+    const QString path = session.File(QStringLiteral("source.kvr"));
+    WriteAll(path, DataFileBytes(*record));
     session.Open(path);
-    for (KeySlot& slot : session.Record().HeaderKeySlots) slot.bytes = {0x12, 0x34, 0x56, 0xFF};
-    session.Record().ConfigByte = 0xFF;
     return path;
 }
 
@@ -83,13 +88,56 @@ private slots:
             QCOMPARE(session.Record().HeaderKeySlots[slot].isEmpty(), slot >= firstEmptiedHeaderSlot);
         QCOMPARE(session.Record().KeySlots[0].bytes[0], 0x11); // keys stay where they are
         QVERIFY(session.Enabled("MCmd_Write") && session.Enabled("MFile_Save") && session.Enabled("N1"));
-        // The document is the same file, unmodified: closing asks nothing.
-        QVERIFY(!session.Modified());
+        // Still the document of its file, which holds the source type's data: the record differs
+        // from it, and Save proposes a file beside it named for the target instead of replacing it.
         QCOMPARE(session.form->Document().DocumentPath, path);
         QVERIFY(session.form->Document().HasFileName);
         QCOMPARE(session.form->windowTitle(), title);
-        QVERIFY(session.form->close());
+        QVERIFY(session.Modified());
+        const QByteArray source = ReadAll(path);
+        session.prompts.choose(std::nullopt);
+        session.Trigger("ASave");
+        QCOMPARE(session.prompts.dialogs().size(), 2); // the open dialog, then the save dialog
+        QCOMPARE(session.prompts.dialogs().last().folder, session.dir.path());
+        QCOMPARE(session.prompts.dialogs().last().fileName, "source " + TypeText(target));
+        QCOMPARE(session.prompts.dialogs().last().filterIndex, 1);
+        QCOMPARE(ReadAll(path), source);
+        QVERIFY(session.Modified());
         QVERIFY(session.prompts.messages().isEmpty());
+    }
+
+    void theOriginalFileIsReplacedOnlyWhenTheUserPicksIt()
+    {
+        WindowSession session;
+        const QString path = OpenFullDocument(session, TDeviceType::T150);
+        const QByteArray source = ReadAll(path);
+        session.Trigger("toPKU630");
+        const QString proposed = session.File("source PKU-630.kvr");
+        session.prompts.choose(FileDialogChoice{proposed, 1});
+        session.Trigger("ASave");
+        QCOMPARE(ReadAll(path), source);
+        auto saved = std::make_unique<TIntercomData>();
+        QCOMPARE(LoadDataFile(*saved, proposed), LoadResult::Loaded);
+        QCOMPARE(TypeNameText(*saved), QString("PKU-630"));
+        QVERIFY(session.form->windowTitle().endsWith("   " + proposed));
+        QVERIFY(!session.Modified());
+        session.Record().Codes[0] = 0x1357;
+        session.Trigger("ASave"); // the file now holds this type's data: saved without a question
+        QCOMPARE(session.prompts.dialogs().size(), 2);
+
+        // Converted back, the original may be picked; it is replaced once the user agrees.
+        session.Trigger("toT150");
+        session.prompts.choose(FileDialogChoice{path, 1}).answer(PromptAnswer::No).choose(std::nullopt);
+        session.Trigger("ASave");
+        QCOMPARE(session.prompts.texts(), QStringList{"File name already exists. Do you want to overwrite?"});
+        QCOMPARE(ReadAll(path), source);
+        session.prompts.choose(FileDialogChoice{path, 1}).answer(PromptAnswer::Yes);
+        session.Trigger("ASave");
+        QCOMPARE(LoadDataFile(*saved, path), LoadResult::Loaded);
+        QCOMPARE(saved->Codes[0], 0x1357);
+        QVERIFY(session.form->windowTitle().endsWith("   " + path));
+        QVERIFY(!session.Modified());
+        QVERIFY(session.prompts.allAnswersUsed());
     }
 
     void aConversionToTheCurrentTypeOnlyReducesTheSettings()

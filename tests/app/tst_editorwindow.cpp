@@ -4,11 +4,14 @@
 
 #include "WindowSession.h"
 
+#include "app/AboutBox.h"
+
 #include "views/ConfigCheckBox.h"
 #include "views/StringGrid.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -82,6 +85,63 @@ private slots:
         QVERIFY(session.Modified());
         Redo();
         QVERIFY(!session.Modified());
+    }
+
+    // Modified means the record differs from its file: after Ctrl+S the keys that follow, and
+    // the releases that reach the table after a box has closed, change no byte and leave the
+    // status line and Exit as quiet as after the save.
+    void keysThatChangeNoByteLeaveASavedDocumentUnmodified_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::newRow("Ctrl+S") << "";
+        QTest::newRow("Ctrl+W writing the chip") << "Ctrl+W";
+        QTest::newRow("Enter closing the About box") << "About";
+        QTest::newRow("Alt+N answering a question") << "Alt+N";
+    }
+    void keysThatChangeNoByteLeaveASavedDocumentUnmodified()
+    {
+        QFETCH(QString, after);
+        WindowSession session;
+        QVERIFY(QTest::qWaitForWindowActive(session.form.get()));
+        session.ConnectProgrammer();
+        const QString path = session.WriteDataFile("lesnaya5.kvr", TDeviceType::T150);
+        session.Open(path);
+        const auto statusModified = [&] {
+            session.form->RefreshStatusLine();
+            auto* label = session.Find<QLabel>("StatusModified");
+            return label->isVisibleTo(session.form.get()) ? label->text() : QString();
+        };
+        ClickCell(session.Find<StringGrid>("SGrid1"), 1, 3);
+        TypeIntoFocus("0457");
+        QCOMPARE(session.Record().Codes[2], 0x0457);
+        QCOMPARE(statusModified(), QString("Modified"));
+
+        PressInFocus(Qt::Key_S);
+        auto saved = std::make_unique<TIntercomData>();
+        QCOMPARE(LoadDataFile(*saved, path), LoadResult::Loaded);
+        QCOMPARE(saved->Codes[2], 0x0457);
+        if (after == "Ctrl+W") {
+            session.prompts.answer(PromptAnswer::Ok); // insert the chip
+            PressInFocus(Qt::Key_W);
+            QVERIFY(session.prompts.allAnswersUsed());
+        } else if (after == "About") {
+            // The press closes the box; its release reaches the table, which has the focus again.
+            QTimer::singleShot(0, [&session] {
+                auto* box = session.form->findChild<TAboutBox*>();
+                QTest::keyPress(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+            });
+            session.Trigger("N6");
+            QVERIFY(!session.form->findChild<TAboutBox*>());
+            QTest::keyRelease(session.form->focusWidget(), Qt::Key_Return);
+        } else if (after == "Alt+N") {
+            QTest::keyRelease(session.form->focusWidget(), Qt::Key_N, Qt::AltModifier);
+            QTest::keyRelease(session.form->focusWidget(), Qt::Key_Alt);
+        }
+        QApplication::processEvents();
+        QVERIFY(!session.Modified());
+        QCOMPARE(statusModified(), QString());
+        QVERIFY(session.form->close()); // Exit asks nothing
+        QVERIFY(session.prompts.texts().filter("modified").isEmpty());
     }
 
     void undoTakesBackACodeABoxAndFillCodesOneStepEach()

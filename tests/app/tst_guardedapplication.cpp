@@ -11,11 +11,34 @@
 #include <QDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <stdexcept>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
+
+// The system's temporary folder is `folder` while the object lives.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(const QString& folder) : previous_(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~TemporaryFolder()
+    {
+        if (previous_.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", previous_);
+    }
+
+private:
+    QByteArray previous_;
+};
 
 // A handler with a fault in it.
 class FaultyHandler : public QObject {
@@ -72,27 +95,66 @@ private slots:
         QVERIFY(prompts.texts().constFirst().contains(path));
     }
 
-    void anErrorWhoseRecoveryFileCannotBeWrittenSaysSoInTheUsersLanguage()
+    // Where the data folder cannot take the recovery file the next place does: the document's
+    // folder, the working folder, then a folder of the user's own under the temporary folder.
+    // Where none can, the message names each place and why, in the user's language.
+    void theRecoveryFileGoesToTheFirstPlaceThatTakesIt_data()
     {
+        QTest::addColumn<int>("refusing"); // how many of the places refuse, in the order they are tried
+        QTest::newRow("data folder read-only: the document's folder") << 1;
+        QTest::newRow("and the document's folder: the working folder") << 2;
+        QTest::newRow("and the working folder: a private temporary folder") << 3;
+        QTest::newRow("and a link planted at the private folder's name: none") << 4;
+    }
+    void theRecoveryFileGoesToTheFirstPlaceThatTakesIt()
+    {
+        QFETCH(int, refusing);
         WorkingDirectory dir;
+        const QStringList places{dir.file("data"), dir.file("documents"), dir.path(), dir.file("tmp")};
+        for (const QString& place : places) QDir().mkpath(place);
+        const TemporaryFolder temporary(places[3]);
+        const QString privateFolder = places[3] + "/kavro-" + QString::number(::getuid());
+        if (refusing == 4) QFile::link(places[1], privateFolder); // someone else's trap: never followed
+        std::vector<std::unique_ptr<ReadOnlyFolder>> readOnly;
+        for (int place = 0; place < std::min(refusing, 3); ++place) {
+            readOnly.push_back(std::make_unique<ReadOnlyFolder>(places[place]));
+            if (!readOnly.back()->holds()) QSKIP("no way to make a folder read-only for this user here");
+        }
         auto store = std::make_unique<IntercomStore>();
         ResetRecord(*store);
-        WriteAll(dir.file("plain"), "x");
+        store->Record.Codes[1] = 0x0457;
+        const Language language = refusing == 4 ? Language::Russian : Language::English;
         ScriptedPrompts prompts;
         int ended = 0;
-        Guarded().SetRescue({prompts,
-                             [&] {
-                                 return UnsavedWork{*store, TDeviceType::T150, Language::Russian};
-                             },
-                             dir.file("plain/data"), [&] { ++ended; }});
+        Guarded().SetRescue(
+            {prompts,
+             [&] {
+                 return UnsavedWork{*store, TDeviceType::T150, language, true, places[1] + "/block7.kvr"};
+             },
+             places[0], [&] { ++ended; }});
         FaultyHandler handler;
         QCoreApplication::postEvent(&handler, new QEvent(QEvent::User));
         QCoreApplication::sendPostedEvents(&handler);
+        readOnly.clear();
         QCOMPARE(ended, 1);
         QCOMPARE(prompts.messages().size(), 1);
-        QCOMPARE(prompts.messages().constFirst().caption, QString("Ошибка"));
-        QVERIFY(prompts.texts().constFirst().contains("Данные сохранить не удалось"));
-        QVERIFY(prompts.texts().constFirst().contains(dir.file("plain/data")));
+        const QString shown = prompts.texts().constFirst();
+        if (refusing == 4) {
+            QCOMPARE(prompts.messages().constFirst().caption, QString("Ошибка"));
+            QVERIFY2(shown.contains("Данные сохранить не удалось"), qPrintable(shown));
+            for (const QString& place : {places[0], places[1], places[2], privateFolder})
+                QVERIFY2(shown.contains(place), qPrintable(place));
+            QCOMPARE(QDir(places[1]).entryList({"recovery-*.kvr"}, QDir::Files), QStringList());
+            return;
+        }
+        const QString folder = refusing == 3 ? privateFolder : places[refusing];
+        const QStringList files = QDir(folder).entryList({"recovery-*.kvr"}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QString path = QDir(folder).filePath(files.constFirst());
+        QVERIFY2(shown.contains(path), qPrintable(shown));
+        QCOMPARE(ReadAll(path), DataFileBytes(store->Record));
+        QCOMPARE(QFileInfo(path).permissions() & 0x0077, QFileDevice::Permissions());
+        if (refusing == 3) QCOMPARE(QFileInfo(folder).permissions() & 0x0077, QFileDevice::Permissions());
     }
 
     // One signal per test program: after it the signals have their default action again.

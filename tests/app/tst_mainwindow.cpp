@@ -169,20 +169,20 @@ private slots:
     void typeChangeHidesThePageKeepsTheDataAndAfterChangesFollowsTheAnswer()
     {
         WindowSession session;
-        session.NewDocument(TDeviceType::T150);
-        session.Record().KeySlots[7].bytes = {1, 2, 3, 0xFF};
+        session.Open(session.WriteDataFile("t150.kvr", TDeviceType::T150, 0x01)); // unmodified
         session.PickType(TDeviceType::PKU512S);
         QVERIFY(session.PagesHidden());
         for (const char* off : {"MCmd_Write", "MFile_Save", "N3", "N5", "ToolButton5", "N1"})
             QVERIFY2(!session.Enabled(off), off);
         QVERIFY(session.Enabled("N24c162") && session.Enabled("N24c642"));
         QCOMPARE(TypeNameText(session.Record()), QString("PKU-512S"));
-        QCOMPARE(session.Record().KeySlots[7].bytes[0], 1);
+        QCOMPARE(session.Record().KeySlots[0].bytes[0], 1);
         session.PickType(TDeviceType::G300);
         QVERIFY(session.Enabled("DS19952") && session.Enabled("DS19962") && !session.Enabled("N24c162"));
 
         session.PickType(TDeviceType::PKU630);
         session.form->ANewExecute();
+        session.Record().Codes[0] = 0x1357;
         session.form->MarkModified();
         session.prompts.answer(PromptAnswer::Cancel);
         session.PickType(TDeviceType::LMR702);
@@ -192,7 +192,7 @@ private slots:
         // No changes the type without saving.
         session.prompts.answer(PromptAnswer::No);
         session.PickType(TDeviceType::PKU618);
-        QVERIFY(session.prompts.dialogs().isEmpty());
+        QCOMPARE(session.prompts.dialogs().size(), 1); // the Open at the start; no save dialog
         QVERIFY(!session.Modified() && session.PagesHidden());
         QCOMPARE(TypeNameText(session.Record()), QString("PKU-618"));
 
@@ -210,6 +210,7 @@ private slots:
     {
         WindowSession session;
         session.NewDocument(TDeviceType::PKU630XE);
+        session.Record().Codes[0] = 0x1357;
         session.form->MarkModified();
         session.prompts.answer(PromptAnswer::Cancel);
         session.PickType(TDeviceType::PKU630);
@@ -257,6 +258,60 @@ private slots:
         QCOMPARE(session.Record().Codes[0], 0x1234);
         QCOMPARE(session.Find<QComboBox>("CBox2")->currentIndex(), 4);
         QVERIFY(session.PageShown("TabSheet4"));
+        QVERIFY(session.prompts.allAnswersUsed());
+    }
+
+    // "No" to saving first lets the command replace the document; a command that then stops
+    // before it does leaves the edit protected: still modified, with its file and title.
+    void aCommandCancelledAfterNoLeavesTheDocumentAsItWas_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("read, Cancel at insert chip") << "read";
+        QTest::newRow("Open, Escape in the file dialog") << "open";
+        QTest::newRow("Open, a file too short") << "open short";
+        QTest::newRow("Open, a damaged file declined") << "open damaged";
+        QTest::newRow("a recent file that is gone") << "recent";
+    }
+    void aCommandCancelledAfterNoLeavesTheDocumentAsItWas()
+    {
+        QFETCH(QString, command);
+        WindowSession session;
+        session.ConnectProgrammer();
+        const QString path = session.WriteDataFile("lesnaya5.kvr", TDeviceType::T150);
+        session.Open(path);
+        session.Record().Codes[4] = 0x2468;
+        const QString title = session.form->windowTitle();
+        session.prompts.answer(PromptAnswer::No);
+        if (command == "read") {
+            session.prompts.answer(PromptAnswer::Cancel);
+            session.Trigger("READ24c16");
+        } else if (command == "open") {
+            session.prompts.choose(std::nullopt);
+            session.form->MFile_OpenClick();
+        } else if (command == "open short") {
+            WriteAll(session.File("short.kvr"), Filled(LegacyDataFileSize - 1, 0));
+            session.Open(session.File("short.kvr"));
+        } else if (command == "open damaged") {
+            auto damaged = std::make_unique<TIntercomData>(session.Record());
+            damaged->TypeName.fill(0);
+            WriteAll(session.File("damaged.kvr"), DataFileBytes(*damaged));
+            session.prompts.answer(PromptAnswer::No);
+            session.Open(session.File("damaged.kvr"));
+        } else {
+            QFile::remove(path);
+            session.Trigger("MRecent_1");
+        }
+        QCOMPARE(session.Record().Codes[4], 0x2468);
+        QVERIFY(session.Modified());
+        QCOMPARE(session.form->Document().DocumentPath, path);
+        QVERIFY(session.form->Document().HasFileName);
+        QCOMPARE(session.form->windowTitle(), title);
+        QVERIFY(session.PageShown("TabSheet1"));
+        // The next New asks again.
+        session.prompts.answer(PromptAnswer::Cancel);
+        session.form->ANewExecute();
+        QCOMPARE(session.prompts.texts().last(), QString("Data have been modified. Do you want to save?"));
+        QCOMPARE(session.Record().Codes[4], 0x2468);
         QVERIFY(session.prompts.allAnswersUsed());
     }
 
@@ -319,6 +374,7 @@ private slots:
     {
         WindowSession session;
         session.NewDocument(TDeviceType::T150);
+        session.Record().Codes[0] = 0x1357;
         session.form->MarkModified();
         WriteAll(session.File("plain"), "x");
         session.prompts.choose(FileDialogChoice{session.File("plain/doc.kvr"), 1}); // its folder is a file
@@ -530,6 +586,7 @@ private slots:
         QFETCH(QString, command);
         WindowSession session;
         session.NewDocument(TDeviceType::T150);
+        session.Record().Codes[0] = 0x1357;
         session.form->MarkModified();
         const auto requestClose = [&] {
             if (command.isEmpty())

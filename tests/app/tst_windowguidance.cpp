@@ -121,7 +121,7 @@ private slots:
         clickFirstCell();
         TypeIntoFocus("1A2");
         const QString emptyList = FileWithDefaults(session, "keys.kvr", TDeviceType::LMR702);
-        session.prompts.answer(PromptAnswer::No); // the typing made the document modified
+        QVERIFY(!session.Modified()); // half a key changes no byte: New and Open ask nothing
         if (byOpen)
             session.Open(emptyList);
         else

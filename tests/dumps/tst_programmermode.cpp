@@ -360,6 +360,7 @@ private slots:
         WindowSession session({}, {{"ttyACM0", "/dev/ttyACM0", true, ProgrammerVendorId, ProgrammerProductId}});
         const QString document = session.WriteDataFile(QStringLiteral("block7.kvr"), TDeviceType::PKU511);
         session.Open(document);
+        session.Record().Codes[0] = 0x1357;
         session.form->MarkModified();
         const QByteArray record(reinterpret_cast<const char*>(&session.Record()), sizeof(TIntercomData));
         const QString dump = session.File(QStringLiteral("dump.bin"));

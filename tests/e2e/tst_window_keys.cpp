@@ -2,8 +2,8 @@
 // X keystrokes and clicks (xdotool) as a technician's keyboard and mouse deliver them: the reader
 // runs, a key is typed into the apartment table and another touched to the reader, a code and a
 // password are typed, the document is saved through the save dialog, and the file holds exactly
-// what was entered; an entry left unfinished in one file and a wheel notch over the type list
-// leave the next file as it was.
+// what was entered; after Ctrl+S, Exit asks nothing; an entry left unfinished in one file and a
+// wheel notch over the type list leave the next file as it was.
 
 #include "LinkFakes.h"
 #include "SimProcess.h"
@@ -84,6 +84,11 @@ public:
     }
     QString title() const { return window_->title(); }
     SimProcess& sim() { return sim_; }
+    // True when the program ends by itself within `ms` with status 0, as after an Exit that asked nothing.
+    bool endsWithin(int ms)
+    {
+        return kavro_.waitForFinished(ms) && kavro_.exitStatus() == QProcess::NormalExit && kavro_.exitCode() == 0;
+    }
 
 private:
     VirtualDisplay& display_;
@@ -168,6 +173,35 @@ private slots:
         // the PKU-630 field.
         const TIntercomData& expected = layout.Record();
         QCOMPARE(FirstDifference(ReadAll(to), DataFileBytes(expected)), QString());
+    }
+
+    // The release of Ctrl+S reaches the code cell after the save; it changes no byte, so the
+    // document stays saved and Exit closes the program without the save-first question.
+    void afterCtrlSExitAsksNothing()
+    {
+        WorkingDirectory dir;
+        WindowSession layout;
+        layout.NewDocument(TDeviceType::T150);
+        QVERIFY(QTest::qWaitForWindowActive(layout.form.get()));
+        const QString path = dir.file("lesnaya5.kvr");
+        WriteAll(path, DataFileBytes(layout.Record()));
+        auto* grid = layout.Find<StringGrid>("SGrid1");
+        const QStringList exitButton = CentreOf(layout, layout.Find("ToolButton10"));
+
+        VirtualDisplay display;
+        QVERIFY(display.start());
+        DrivenWindow kavro(display, dir);
+        QVERIFY(kavro.start({path}));
+        kavro.click(CellOf(layout, grid, 1, 3));
+        kavro.type("0457"); // code 2
+        QVERIFY(kavro.save(path));
+        Settle();
+        kavro.click(exitButton);
+        QVERIFY2(kavro.endsWithin(10000), "Exit asked a question after Ctrl+S or did not end");
+        TIntercomData& expected = layout.Record();
+        expected.Codes[2] = 0x0457;
+        expected.CodeCounter += 1;
+        QCOMPARE(FirstDifference(ReadAll(path), DataFileBytes(expected)), QString());
     }
 
     void keysCodesAndAPasswordTypedUnderXAreSavedByteForByte()

@@ -1,6 +1,7 @@
 // The real kavro program ended by a signal, as a shutdown, a closed terminal or Ctrl+C ends it:
 // a code typed into the document goes to a recovery file in the user's data folder before the
-// program ends, byte for byte the record the window held; an unchanged document leaves nothing.
+// program ends, byte for byte the record the window held, or beside the document when the data
+// folder is read-only; standard error names the file. An unchanged document leaves nothing.
 
 #include "VirtualDisplay.h"
 #include "app/WindowSession.h"
@@ -11,13 +12,14 @@
 #include <QDir>
 
 #include <csignal>
+#include <optional>
 
 namespace {
 
-// The recovery files in the data folder `home` gives the program.
-QStringList RecoveryFiles(const QString& home)
+// The recovery files in `folder`.
+QStringList RecoveryFiles(const QString& path)
 {
-    const QDir folder(home + QStringLiteral("/kavro"));
+    const QDir folder(path);
     QStringList paths;
     for (const QString& name : folder.entryList({QStringLiteral("recovery-*.kvr")}, QDir::Files))
         paths << folder.filePath(name);
@@ -35,15 +37,18 @@ private slots:
     {
         QTest::addColumn<int>("signal");
         QTest::addColumn<bool>("typed");
-        QTest::newRow("SIGTERM") << SIGTERM << true;
-        QTest::newRow("SIGHUP: the session ends") << SIGHUP << true;
-        QTest::newRow("SIGINT") << SIGINT << true;
-        QTest::newRow("SIGTERM, nothing changed") << SIGTERM << false;
+        QTest::addColumn<bool>("dataFolderReadOnly");
+        QTest::newRow("SIGTERM") << SIGTERM << true << false;
+        QTest::newRow("SIGHUP: the session ends") << SIGHUP << true << false;
+        QTest::newRow("SIGHUP, the data folder read-only: beside the document") << SIGHUP << true << true;
+        QTest::newRow("SIGINT") << SIGINT << true << false;
+        QTest::newRow("SIGTERM, nothing changed") << SIGTERM << false << false;
     }
     void aSignalSavesTheTypedCodeInARecoveryFileAndEndsTheProgram()
     {
         QFETCH(int, signal);
         QFETCH(bool, typed);
+        QFETCH(bool, dataFolderReadOnly);
         // Where the code cell of code 2 sits: the same window laid out here, as it is on the display.
         WindowSession layout;
         layout.NewDocument(TDeviceType::T150);
@@ -56,13 +61,20 @@ private slots:
         const QString document = dir.file("block7.kvr");
         WriteAll(document, DataFileBytes(layout.Record()));
         const QString dataHome = dir.file("data");
+        const QString dataFolder = dataHome + QStringLiteral("/kavro");
+        QDir().mkpath(dataFolder);
+        std::optional<ReadOnlyFolder> readOnly;
+        if (dataFolderReadOnly) {
+            readOnly.emplace(dataFolder);
+            if (!readOnly->holds()) QSKIP("no way to make a folder read-only for this user here");
+        }
         QProcess kavro;
         QProcessEnvironment environment = display_.environment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.file("config"));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
         kavro.setProcessEnvironment(environment);
         kavro.setWorkingDirectory(dir.path());
-        kavro.setProcessChannelMode(QProcess::ForwardedChannels);
+        kavro.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         kavro.start(QStringLiteral(KAVRO_PATH), {document});
         QVERIFY(kavro.waitForStarted(5000));
         const DisplayedWindow window = DisplayedWindow::Find(display_);
@@ -78,13 +90,18 @@ private slots:
         // Ended by the program itself, with the status the shell gives a program the signal ended.
         QCOMPARE(kavro.exitStatus(), QProcess::NormalExit);
         QCOMPARE(kavro.exitCode(), 128 + signal);
+        const QString said = QString::fromLocal8Bit(kavro.readAllStandardError());
+        readOnly.reset();
 
-        const QStringList recovery = RecoveryFiles(dataHome);
+        const QStringList recovery = RecoveryFiles(dataFolderReadOnly ? dir.path() : dataFolder);
         if (!typed) {
             QCOMPARE(recovery, QStringList());
+            QCOMPARE(RecoveryFiles(dir.path()), QStringList());
             return;
         }
         QCOMPARE(recovery.size(), 1);
+        QVERIFY2(said.contains(recovery.first()), qPrintable(said));
+        if (dataFolderReadOnly) QCOMPARE(RecoveryFiles(dataFolder), QStringList());
         TIntercomData& expected = layout.Record();
         expected.Codes[2] = 0x0457;
         expected.CodeCounter += 1;

@@ -70,7 +70,7 @@ private slots:
         window.prompts.answer(PromptAnswer::Ok);
         window.Trigger(read.action);
         QCOMPARE(window.form->Store().Record.KeySlots[1].bytes[0], 0x11);
-        QVERIFY(window.form->Document().DataModified);
+        QVERIFY(window.form->Modified());
 
         // A key captured into the first key cell (slot 0), and a setting where the page has one.
         // Entering the largest table makes it the receiver of captured keys.
@@ -132,11 +132,12 @@ private slots:
         window.form->SelectTypeSilently(TDeviceType::T150);
         window.form->ANewExecute();
         window.form->Store().Record.KeySlots[0].bytes = {0x44, 0x55, 0x66, 0xFF};
-        window.prompts.answer(PromptAnswer::Ok);
+        window.prompts.answer(PromptAnswer::No).answer(PromptAnswer::Ok); // not saved first; the chip is in
         window.Trigger("READ24c16");
         QCOMPARE(window.prompts.texts().last(),
                  QString("Cannot read the chip: connection failed\nBlock 5 (address 0x0280): no reply within 1.1 s."));
         QCOMPARE(window.form->Store().Record.KeySlots[0].bytes[0], 0x44);
+        QVERIFY(window.form->Modified()); // the typed key is still protected by the save-first question
         QVERIFY(!window.port.isOpen());
     }
 
@@ -170,10 +171,11 @@ private slots:
         window.form->SelectTypeSilently(TDeviceType::T150);
         window.form->ANewExecute();
         window.form->Store().Record.KeySlots[0].bytes = {0x44, 0x55, 0x66, 0xFF};
-        window.prompts.answer(PromptAnswer::Ok);
+        window.prompts.answer(PromptAnswer::No).answer(PromptAnswer::Ok); // not saved first; the chip is in
         window.Trigger("READ24c16");
         QCOMPARE(window.prompts.texts().last(), "Cannot read the chip: connection failed\n" + detail);
         QCOMPARE(window.form->Store().Record.KeySlots[0].bytes[0], 0x44);
+        QVERIFY(window.form->Modified()); // the typed key is still protected by the save-first question
         QVERIFY(!window.port.isOpen());
     }
 

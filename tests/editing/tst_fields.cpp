@@ -158,12 +158,24 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), edit);
     }
 
-    void tabbingThroughTheFieldsMarksTheDocumentModified()
+    // Modified means the record differs from its file: keys that store nothing new leave it as it was.
+    void tabbingThroughTheFieldsLeavesTheDocumentUnmodified()
     {
         EditingSession session(TDeviceType::T150);
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("MaskEdit1"));
         QVERIFY(!session.Modified());
         EditingSession::Stroke(Qt::Key_Tab);
+        EditingSession::Stroke(Qt::Key_Tab);
+        QVERIFY(!session.Modified());
+        auto* edit = session.Find<MaskEdit>("MaskEdit1");
+        edit->setFocus();
+        edit->setCursorPosition(0);
+        EditingSession::Type("8527"); // the password it holds
+        EditingSession::Stroke(Qt::Key_Return);
+        QVERIFY(!session.Modified());
+        edit->setFocus();
+        edit->setCursorPosition(0);
+        EditingSession::Type("1111");
         QVERIFY(session.Modified());
     }
 };

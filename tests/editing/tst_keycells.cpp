@@ -338,6 +338,8 @@ private slots:
         QFETCH(QString, field);
         EditingSession session(type);
         session.Record().MasterKey = Key(0x21, 0x43, 0x65);
+        session.prompts.choose(FileDialogChoice{session.File("master.kvr"), 1});
+        session.form->ASaveExecute(); // the file holds the master key
         session.form->PageControl1Change();
         auto* edit = session.Find<QLineEdit>(qPrintable(field));
         edit->setFocus();

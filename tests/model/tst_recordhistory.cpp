@@ -32,7 +32,13 @@ private slots:
         store->Record.KeySlots[0].bytes = {0xFF, 0xFF, 0xFF, 0xFF}; // written with what it held
         QVERIFY(!history.Record(*store));
         QVERIFY(!history.CanUndo());
-        QVERIFY(history.AtSavedState());
+        QVERIFY(history.AtSavedState(*store));
+        // The saved state is compared byte for byte, edits not yet recorded included: a code
+        // typed and typed back again leaves the document as saved.
+        store->Record.Codes[3] = 0x1234;
+        QVERIFY(!history.AtSavedState(*store));
+        store->Record.Codes[3] = 0;
+        QVERIFY(history.AtSavedState(*store));
     }
 
     void undoAndRedoWalkEveryKindOfChangeBackAndForth()
@@ -61,13 +67,13 @@ private slots:
             QVERIFY2(SameBytes(*store, states[std::size_t(back)]), qPrintable(QString::number(back)));
         }
         QVERIFY(!history.Undo(*store));
-        QVERIFY(history.AtSavedState());
+        QVERIFY(history.AtSavedState(*store));
         for (std::size_t forward = 1; forward < states.size(); ++forward) {
             QVERIFY(history.Redo(*store));
             QVERIFY(SameBytes(*store, states[forward]));
         }
         QVERIFY(!history.Redo(*store));
-        QVERIFY(!history.AtSavedState());
+        QVERIFY(!history.AtSavedState(*store));
     }
 
     void theChangedRangeLeadsToTheChangedSlot()
@@ -105,7 +111,7 @@ private slots:
         store->Record.SystemPassword = 0x1234;
         QVERIFY(history.Undo(*store));
         QCOMPARE(store->Record.SystemPassword, std::uint16_t(0));
-        QVERIFY(history.AtSavedState());
+        QVERIFY(history.AtSavedState(*store));
     }
 
     void theSavedStateFollowsSaveAndIsLostWhenItsStepIsOverwritten()
@@ -113,20 +119,20 @@ private slots:
         auto store = EmptyStore();
         RecordHistory history;
         history.Start(*store, false); // a chip read: not saved anywhere
-        QVERIFY(!history.AtSavedState());
+        QVERIFY(!history.AtSavedState(*store));
         store->Record.ServicePassword = 1;
         history.Record(*store);
         history.MarkSaved();
-        QVERIFY(history.AtSavedState());
+        QVERIFY(history.AtSavedState(*store));
         history.Undo(*store);
-        QVERIFY(!history.AtSavedState());
+        QVERIFY(!history.AtSavedState(*store));
         history.Redo(*store);
-        QVERIFY(history.AtSavedState());
+        QVERIFY(history.AtSavedState(*store));
         history.Undo(*store);
         store->Record.ServicePassword = 2; // another branch: the saved state can no longer be reached
         history.Record(*store);
         history.Undo(*store);
-        QVERIFY(!history.AtSavedState());
+        QVERIFY(!history.AtSavedState(*store));
     }
 
     void theOldestStepsGoPastTheCapacity()
@@ -144,7 +150,7 @@ private slots:
         QCOMPARE(undone, 200);
         QVERIFY(store->Record.KeySlots[49].bytes != (std::array<std::uint8_t, 4>{0xFF, 0xFF, 0xFF, 0xFF}));
         QVERIFY(store->Record.KeySlots[50].isEmpty());
-        QVERIFY(!history.AtSavedState()); // the saved state was older than every step kept
+        QVERIFY(!history.AtSavedState(*store)); // the saved state was older than every step kept
         QVERIFY(history.MemoryBytes() < 64 * 1024);
     }
 };

@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(session.Record().Volume, 6);
         session.Find<SettingSpinEdit>("CSpinEdit7")->setValue(42);
         QCOMPARE(session.Record().ConciergeNumber, 42);
-        QCOMPARE(session.modifications, 3); // closing the window would otherwise lose the change
+        QCOMPARE(session.modifications, 3); // each change is announced: one undo takes it back
     }
 
     void enteringATableNamesItTheTargetOfCapturedKeys()

@@ -37,6 +37,9 @@ void NewDocumentWithKeys(WindowSession& session, TDeviceType type, bool smallIBu
     for (int slot = 0; slot < HeaderKeySlotCount; ++slot) store.Record.HeaderKeySlots[slot] = KeyOf(slot);
     for (int slot = 0; slot < ExtensionKeySlotCount; ++slot) store.ExtensionKeySlots[slot] = KeyOf(slot);
     for (int code = 0; code < CodeCount; ++code) store.Record.Codes[code] = static_cast<std::uint16_t>(0x1000 + code);
+    // Saved, so that any byte a fill changed would show as a modified document.
+    session.prompts.choose(FileDialogChoice{session.File(QStringLiteral("keys.kvr")), 1});
+    session.form->ASaveExecute();
     session.form->SetSmallIButton(smallIButton);
     session.form->ShowDataSet();
 }
@@ -136,12 +139,14 @@ private slots:
         QVERIFY(session.Find<QLineEdit>("Edit2")->isReadOnly());
         QCOMPARE(session.Find<QLabel>("Label8")->text(), QString("Individual keys"));
         session.Record().MasterKey.bytes = {0x01, 0x02, 0x03, 0xFF};
+        session.prompts.answer(PromptAnswer::No); // the master key set above is not saved
         session.NewDocument(TDeviceType::LMR70x2680);
         session.Record().MasterKey.bytes = {0x01, 0x02, 0x03, 0xFF};
         session.form->PageControl1Change();
         QCOMPARE(session.Find<QLineEdit>("Edit4")->text(), QString("03 02 01"));
         QCOMPARE(session.Find<QLabel>("Label28")->text(), QString("LMR70\u0445-2680"));
         QCOMPARE(session.Find<QLabel>("Label26")->text(), QString("MASTER-KEY"));
+        session.prompts.answer(PromptAnswer::No);
         session.NewDocument(TDeviceType::PKU630XE);
         QCOMPARE(session.Find<QLabel>("Label35")->text(), QString("PKU630XE"));
         QCOMPARE(session.form->focusWidget(), session.Find("StringGrid3"));
@@ -232,6 +237,8 @@ private slots:
             WindowSession session;
             session.NewDocument(type);
             session.Record().ConfigByte = start;
+            session.prompts.choose(FileDialogChoice{session.File(QStringLiteral("box.kvr")), 1});
+            session.form->ASaveExecute(); // the file holds the configuration byte
             session.form->PageControl1Change();
             auto* check = session.Find<ConfigCheckBox>(qPrintable(box));
             const bool wasSet = start != 0;
@@ -283,6 +290,8 @@ private slots:
         session.Record().ConciergeNumber = 250;
         session.Record().Volume = 0;
         session.Record().LockTime = 30;
+        session.prompts.choose(FileDialogChoice{session.File(QStringLiteral("spins.kvr")), 1});
+        session.form->ASaveExecute(); // the file holds the values out of range
         session.form->PageControl1Change();
         auto* concierge = session.Find<SettingSpinEdit>("CSpinEdit3");
         QCOMPARE(concierge->value(), 199);
