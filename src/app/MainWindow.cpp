@@ -29,6 +29,7 @@
 #include "model/TypeName.h"
 #include "app/PageEditors.h"
 #include "app/PageLookup.h"
+#include "app/ShutDownNotices.h"
 #include "app/StatusFeed.h"
 #include "app/WheelGuard.h"
 #include "views/ApartmentPage.h"
@@ -129,8 +130,10 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
     // captions, the programmer, and the first controller type without the type change.
     discovery_ = std::make_unique<ProgrammerDiscovery>(programmer_.link, programmer_.ports,
                                                        static_cast<DiscoveryDisplay&>(*this));
-    programmer_.notices.start(
-        [this](const DeviceNotice& notice) { discovery_->OnDeviceChange(notice, session_.CurrentLanguage()); });
+    shutDown_ = std::make_unique<ShutDownNotices>(
+        [this](const DeviceNotice& notice) { discovery_->OnDeviceChange(notice, session_.CurrentLanguage()); },
+        [this] { QTimer::singleShot(0, this, &TForm1::close); });
+    programmer_.notices.start([this](const DeviceNotice& notice) { shutDown_->Take(notice); });
     session_.SetLanguage(ReadLanguageFlag(languageIniPath_));
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -570,10 +573,9 @@ void TForm1::N6Click()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // The port is closed first, also when the user then keeps the window open.
-    programmer_.link.ClosePort();
-    if (documents_->FormClose())
-        event->accept();
-    else
-        event->ignore();
+    event->setAccepted(shutDown_->Close([this] {
+        // The port is closed first, also when the user then keeps the window open.
+        programmer_.link.ClosePort();
+        return documents_->FormClose();
+    }));
 }

@@ -24,18 +24,6 @@
 
 namespace {
 
-// Scripted prompts that also run a check whenever a message box is shown, while the operation
-// that asked waits for the answer.
-class ObservingPrompts : public ScriptedPrompts {
-public:
-    PromptAnswer message(const QString& text, const QString& caption, PromptButtons buttons, PromptIcon icon) override
-    {
-        if (whileAsking) whileAsking();
-        return ScriptedPrompts::message(text, caption, buttons, icon);
-    }
-    std::function<void()> whileAsking;
-};
-
 struct DialogRig {
     explicit DialogRig(Language language = Language::English, ProgrammerModeArchive archive = {})
             : port(clock), link(port, prompts, clock), dialog(link, prompts, language, nullptr, archive)
@@ -60,7 +48,7 @@ struct DialogRig {
     WorkingDirectory dir;
     InstantClock clock;
     FakeProgrammerPort port;
-    ObservingPrompts prompts;
+    ScriptedPrompts prompts;
     ProgrammerLink link;
     TForm2 dialog;
 };
