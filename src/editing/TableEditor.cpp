@@ -55,7 +55,10 @@ bool TableEditor::GateCloses(const KeyInput& input) const
         break;
     case ReaderGate::EveryKey: break;
     }
-    return !IsModifierAlone(input) && !table_.session.ReaderOn();
+    // A modifier alone types nothing, and Tab and Shift+Tab are the keys for going on, never a
+    // key typed into the cell: none of them is asked about.
+    const bool goingOn = input.key == Qt::Key_Tab || input.key == Qt::Key_Backtab;
+    return !IsModifierAlone(input) && !goingOn && !table_.session.ReaderOn();
 }
 
 Verdict TableEditor::KeyDown(const KeyInput& input)

@@ -1,10 +1,15 @@
 #include "views/MaskEdit.h"
 
+#include "views/CommandChords.h"
 #include "views/FocusTracker.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
+
+#include <utility>
 
 namespace {
 // The line edit keeps this many pixels between its frame and its text on either side.
@@ -31,13 +36,15 @@ MaskEdit::MaskEdit(const QString& objectName, Digits digits, QWidget* parent)
 // The focus leaving the field while it is torn down reports nothing.
 MaskEdit::~MaskEdit() { delete focus_; }
 
-bool MaskEdit::IsCommandChord(const QKeyEvent& event)
+// The window's shortcuts come before the line edit's own editing chords (Ctrl+Z undoes in the
+// window, not in the field).
+bool MaskEdit::event(QEvent* event)
 {
-    const bool commandModifier = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    const bool modifierAlone = event.key() == Qt::Key_Control || event.key() == Qt::Key_Alt ||
-                               event.key() == Qt::Key_Meta || event.key() == Qt::Key_Shift ||
-                               event.key() == Qt::Key_AltGr;
-    return commandModifier && !modifierAlone;
+    if (event->type() == QEvent::ShortcutOverride && IsCommandChord(*static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
+    return QLineEdit::event(event);
 }
 
 // Control, Alt and Meta chords are the window's commands: they neither type nor paste into the
@@ -60,4 +67,60 @@ void MaskEdit::keyReleaseEvent(QKeyEvent* event)
     }
     if (keyHandler_) keyHandler_(*event, KeyPhase::Release);
     QLineEdit::keyReleaseEvent(event);
+}
+
+void MaskEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    switch (event->reason()) {
+    case Qt::MouseFocusReason: clickGivesFocus_ = true; break; // the press selects, once it arrives
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason: selectAll(); break;
+    // Back from a menu, a message box or another window: the text cursor is where it was.
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+    case Qt::NoFocusReason: break;
+    }
+}
+
+void MaskEdit::focusOutEvent(QFocusEvent* event)
+{
+    clickGivesFocus_ = false;
+    focusingClickHeld_ = false;
+    QLineEdit::focusOutEvent(event);
+}
+
+// The click that brings the focus selects the whole value wherever it lands; a further click
+// places the text cursor.
+void MaskEdit::mousePressEvent(QMouseEvent* event)
+{
+    if (std::exchange(clickGivesFocus_, false) && event->button() == Qt::LeftButton) {
+        selectAll();
+        focusingClickHeld_ = true;
+        event->accept();
+        return;
+    }
+    QLineEdit::mousePressEvent(event);
+}
+
+// A hand that shakes while the focusing click is held does not shrink the selection.
+void MaskEdit::mouseMoveEvent(QMouseEvent* event)
+{
+    if (focusingClickHeld_) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseMoveEvent(event);
+}
+
+void MaskEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (std::exchange(focusingClickHeld_, false)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }
