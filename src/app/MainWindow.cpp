@@ -17,6 +17,7 @@
 #include "app/KeyCapture.h"
 #include "app/MenuKeys.h"
 #include "app/ReaderButtons.h"
+#include "app/ReaderMenuItems.h"
 #include "app/ReportCommands.h"
 #include "app/SoundPlayer.h"
 #include "app/StatusLine.h"
@@ -391,6 +392,7 @@ void TForm1::BuildToolBar()
     connect(ToolButton5, &QToolButton::clicked, this, &TForm1::ToolButton5Click);
     connect(ToolButton6, &QToolButton::clicked, this, &TForm1::ToolButton6Click);
     readerButtons_ = std::make_unique<ReaderButtons>(programmer_.link, *ToolButton5, *ToolButton6, session_);
+    new ReaderMenuItems(*findChild<QMenu*>(QStringLiteral("MCmd")), *ToolButton5, *ToolButton6);
     ToolBar1->addSeparator();
     AddToolButton("ToolButton8")->setText(QStringLiteral("Конфигурация"));
     ToolBar1->addSeparator();
