@@ -55,6 +55,7 @@ void MaskEdit::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
+    clickSelectsAll_ = false; // the user works in the field by keys: a click then places the cursor
     if (keyHandler_) keyHandler_(*event, KeyPhase::Press);
     QLineEdit::keyPressEvent(event);
 }
@@ -73,13 +74,18 @@ void MaskEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
     switch (event->reason()) {
-    case Qt::MouseFocusReason: clickGivesFocus_ = true; break; // the press selects, once it arrives
+    case Qt::MouseFocusReason: clickSelectsAll_ = true; break; // the press selects, once it arrives
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
     case Qt::ShortcutFocusReason:
-    case Qt::OtherFocusReason: selectAll(); break;
-    // Back from a menu, a message box or another window: the text cursor is where it was.
-    case Qt::ActiveWindowFocusReason:
+    case Qt::OtherFocusReason:
+        selectAll();
+        clickSelectsAll_ = true;
+        break;
+    // The window became active again (after a dialog, or with a file just opened into it): the
+    // text cursor is where it was, and a click into the field is its first click.
+    case Qt::ActiveWindowFocusReason: clickSelectsAll_ = true; break;
+    // Back from a menu: the user goes on where he was.
     case Qt::PopupFocusReason:
     case Qt::MenuBarFocusReason:
     case Qt::NoFocusReason: break;
@@ -88,28 +94,28 @@ void MaskEdit::focusInEvent(QFocusEvent* event)
 
 void MaskEdit::focusOutEvent(QFocusEvent* event)
 {
-    clickGivesFocus_ = false;
-    focusingClickHeld_ = false;
+    clickSelectsAll_ = false;
+    selectingClickHeld_ = false;
     QLineEdit::focusOutEvent(event);
 }
 
-// The click that brings the focus selects the whole value wherever it lands; a further click
-// places the text cursor.
+// The first click into a field just come to (by that click, by Tab or because the page put the
+// focus there) selects the whole value wherever it lands; a further click places the text cursor.
 void MaskEdit::mousePressEvent(QMouseEvent* event)
 {
-    if (std::exchange(clickGivesFocus_, false) && event->button() == Qt::LeftButton) {
+    if (std::exchange(clickSelectsAll_, false) && event->button() == Qt::LeftButton) {
         selectAll();
-        focusingClickHeld_ = true;
+        selectingClickHeld_ = true;
         event->accept();
         return;
     }
     QLineEdit::mousePressEvent(event);
 }
 
-// A hand that shakes while the focusing click is held does not shrink the selection.
+// A hand that shakes while that click is held does not shrink the selection.
 void MaskEdit::mouseMoveEvent(QMouseEvent* event)
 {
-    if (focusingClickHeld_) {
+    if (selectingClickHeld_) {
         event->accept();
         return;
     }
@@ -118,7 +124,7 @@ void MaskEdit::mouseMoveEvent(QMouseEvent* event)
 
 void MaskEdit::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (std::exchange(focusingClickHeld_, false)) {
+    if (std::exchange(selectingClickHeld_, false)) {
         event->accept();
         return;
     }

@@ -1,9 +1,9 @@
 #pragma once
 // A masked field of decimal digits whose blank positions show as 'F', as the code and password
 // fields use it. Key handlers see every press and release but never swallow the key. A field the
-// user comes to by Tab, by a click or by Enter on the field before offers its whole value to be
-// typed over, so the digits typed replace it and never mix with the old ones; Home and the arrow
-// keys then move inside it as usual.
+// user comes to (by Tab, by a click, by Enter on the field before, or as the page puts the focus
+// there) offers its whole value to be typed over, also at the first click into it, so the digits
+// typed replace it and never mix with the old ones; Home and the arrow keys move inside it as usual.
 
 #include "views/KeyPhase.h"
 
@@ -43,6 +43,6 @@ protected:
 private:
     KeyHandler keyHandler_;
     FocusTracker* focus_;
-    bool clickGivesFocus_ = false; // the focus came by a press of the mouse that has not arrived yet
-    bool focusingClickHeld_ = false;
+    bool clickSelectsAll_ = false; // the field was just come to: its first click selects the whole value
+    bool selectingClickHeld_ = false;
 };

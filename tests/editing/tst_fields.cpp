@@ -168,6 +168,8 @@ private slots:
         QTest::addColumn<QString>("arrival");
         QTest::newRow("a click between 85 and 27 of the service password") << "MaskEdit1"
                                                                            << "click";
+        QTest::newRow("a click between 85 and 27 where the page put the focus") << "MaskEdit1"
+                                                                                << "click in focus";
         QTest::newRow("Tab to the system password") << "MaskEdit2"
                                                     << "Tab";
         QTest::newRow("Shift+Tab to the general code") << "MaskEdit3"
@@ -184,10 +186,11 @@ private slots:
         SetFieldRecordValue(session.Record(), spec.value, 0x8527);
         session.form->PageControl1Change();
         auto* edit = session.Find<MaskEdit>(qPrintable(field));
-        if (arrival == "click") {
+        if (arrival.startsWith("click")) {
             edit->setCursorPosition(2);
             const QPoint between = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
-            session.Find("MaskEdit2")->setFocus();
+            if (arrival == "click") session.Find("MaskEdit2")->setFocus();
+            QCOMPARE(QApplication::focusWidget() == edit, arrival == "click in focus");
             QTest::mouseClick(edit, Qt::LeftButton, {}, between);
         } else if (arrival == "Enter") {
             auto* before = session.Find<MaskEdit>("MaskEdit2");
