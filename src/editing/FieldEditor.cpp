@@ -58,8 +58,8 @@ void FieldEditor::Confirm(Leaving leaving)
 
 void FieldEditor::KeyDown(const KeyInput& input)
 {
-    // A modifier pressed alone types nothing: it is on its way to a shortcut or a capital.
-    if (!IsModifierAlone(input) && GateStops()) return;
+    // A modifier pressed alone is no key for the field: it is on its way to a shortcut or a capital.
+    if (IsModifierAlone(input) || GateStops()) return;
     session_.MarkModified();
     if (IsEnter(input) && entryActive_) {
         Confirm(Leaving::ToNextField);
