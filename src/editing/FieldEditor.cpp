@@ -87,7 +87,7 @@ void FieldEditor::Exit()
 {
     if (std::exchange(abandonedWithFocus_, false)) return;
     // After the reader message the user leaves the field without being told a second time.
-    if (gateSpoke_ && rules_.readerGate && !session_.ReaderOn()) return;
+    if (gateSpoke_ && !session_.ReaderOn()) return;
     if (GateStops()) return;
     session_.MarkModified();
     Confirm(Leaving::WhereTheUserWent);
