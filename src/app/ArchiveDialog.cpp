@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -24,18 +25,18 @@
 namespace {
 
 constexpr Bilingual Title{"Архив микросхем", "Chip archive"};
-constexpr Bilingual NoteFilterCaption{"Заметка:", "Note:"};
-constexpr Bilingual TypeFilterCaption{"Тип домофона:", "Controller type:"};
-constexpr Bilingual NoteCaption{"Заметка к записи:", "Note of the entry:"};
-constexpr Bilingual SaveNoteCaption{"Сохранить заметку", "Save note"};
-constexpr Bilingual OpenCaption{"Открыть как документ", "Open as document"};
-constexpr Bilingual SaveCaption{"Сохранить дамп...", "Save dump..."};
-constexpr Bilingual RestoreCaption{"Записать в микросхему", "Write to chip"};
-constexpr Bilingual DeleteCaption{"Удалить", "Delete"};
-constexpr Bilingual CompareCaption{"Сравнить две записи", "Compare two entries"};
-constexpr Bilingual CompareDocumentCaption{"Сравнить с документом", "Compare with document"};
-constexpr Bilingual CloseCaption{"Закрыть", "Close"};
-constexpr Bilingual DifferencesCaption{"Различия:", "Differences:"};
+constexpr Bilingual NoteFilterCaption{"&Заметка:", "&Note:"};
+constexpr Bilingual TypeFilterCaption{"&Тип домофона:", "Controller &type:"};
+constexpr Bilingual NoteCaption{"Заметка к зап&иси:", "Note of the &entry:"};
+constexpr Bilingual SaveNoteCaption{"Сохранить за&метку", "Sa&ve note"};
+constexpr Bilingual OpenCaption{"&Открыть как документ", "&Open as document"};
+constexpr Bilingual SaveCaption{"&Сохранить дамп...", "&Save dump..."};
+constexpr Bilingual RestoreCaption{"За&писать в микросхему", "&Write to chip"};
+constexpr Bilingual DeleteCaption{"&Удалить", "&Delete"};
+constexpr Bilingual CompareCaption{"Сравнить &две записи", "&Compare two entries"};
+constexpr Bilingual CompareDocumentCaption{"Ср&авнить с документом", "Compare with doc&ument"};
+constexpr Bilingual CloseCaption{"Зак&рыть", "C&lose"};
+constexpr Bilingual DifferencesCaption{"Раз&личия:", "Di&fferences:"};
 constexpr Bilingual EntryCount{"Записей: %1", "Entries: %1"};
 constexpr Bilingual NoDocument{"Документ не открыт: сравнивать не с чем.", "No document is open to compare with."};
 constexpr Bilingual NoteNotSaved{"Заметка к записи %1 изменена, но не сохранена. Сохранить её?",
@@ -54,9 +55,11 @@ ArchiveDialog::ArchiveDialog(ArchiveDialogHost host, QWidget* parent) : QDialog(
     setWindowTitle(Title.in(language));
     resize(1000, 640);
 
-    const auto label = [this, language](const char* name, const Bilingual& caption) {
+    // A label with a buddy: its underlined letter with Alt takes the keyboard to the buddy.
+    const auto label = [this, language](const char* name, const Bilingual& caption, QWidget* buddy = nullptr) {
         auto* shown = new QLabel(caption.in(language), this);
         shown->setObjectName(QLatin1String(name));
+        shown->setBuddy(buddy);
         return shown;
     };
     const auto lineEdit = [this](const char* name) {
@@ -70,9 +73,9 @@ ArchiveDialog::ArchiveDialog(ArchiveDialogHost host, QWidget* parent) : QDialog(
     connect(noteFilter_, &QLineEdit::textChanged, this, &ArchiveDialog::Refresh);
     connect(typeFilter_, &QLineEdit::textChanged, this, &ArchiveDialog::Refresh);
     auto* filters = new QHBoxLayout;
-    filters->addWidget(label("ArchiveNoteFilterLabel", NoteFilterCaption));
+    filters->addWidget(label("ArchiveNoteFilterLabel", NoteFilterCaption, noteFilter_));
     filters->addWidget(noteFilter_, 2);
-    filters->addWidget(label("ArchiveTypeFilterLabel", TypeFilterCaption));
+    filters->addWidget(label("ArchiveTypeFilterLabel", TypeFilterCaption, typeFilter_));
     filters->addWidget(typeFilter_, 1);
 
     model_ = new ArchiveEntryModel(language, this);
@@ -93,6 +96,16 @@ ArchiveDialog::ArchiveDialog(ArchiveDialogHost host, QWidget* parent) : QDialog(
         entries_->setColumnWidth(column, width);
     connect(entries_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ArchiveDialog::SelectionChanged);
     connect(entries_, &QTableView::doubleClicked, this, &ArchiveDialog::OpenEntry);
+    // Enter opens the entry as a double click does; right after Tab it is the entry under the
+    // keyboard's cursor, not yet selected.
+    const auto openCurrent = [this] {
+        if (!entries_->selectionModel()->hasSelection() && entries_->currentIndex().isValid())
+            entries_->selectRow(entries_->currentIndex().row());
+        OpenEntry();
+    };
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(QKeySequence(key), entries_, nullptr, nullptr, Qt::WidgetShortcut), &QShortcut::activated,
+                this, openCurrent);
 
     // A plain text field: a note keeps its whole length and its line breaks, and Tab leaves it.
     noteText_ = new QPlainTextEdit(this);
@@ -100,7 +113,7 @@ ArchiveDialog::ArchiveDialog(ArchiveDialogHost host, QWidget* parent) : QDialog(
     noteText_->setTabChangesFocus(true);
     noteText_->setMaximumHeight(noteText_->fontMetrics().lineSpacing() * 4);
     auto* note = new QHBoxLayout;
-    note->addWidget(label("ArchiveNoteTextLabel", NoteCaption));
+    note->addWidget(label("ArchiveNoteTextLabel", NoteCaption, noteText_));
     note->addWidget(noteText_, 1);
     QPushButton* saveNote = AddButton("ArchiveSaveNote", SaveNoteCaption, &ArchiveDialog::SaveNote);
     note->addWidget(saveNote);
@@ -136,7 +149,7 @@ ArchiveDialog::ArchiveDialog(ArchiveDialogHost host, QWidget* parent) : QDialog(
     layout->addWidget(entries_, 3);
     layout->addLayout(note);
     layout->addLayout(actions);
-    layout->addWidget(label("ArchiveDifferencesLabel", DifferencesCaption));
+    layout->addWidget(label("ArchiveDifferencesLabel", DifferencesCaption, differences_));
     layout->addWidget(differences_, 1);
     layout->addLayout(bottom);
 
@@ -235,8 +248,8 @@ void ArchiveDialog::SaveEntry()
     const ArchiveEntry& entry = chosen->first;
     const QString name = QStringLiteral("%1-%2.bin")
                              .arg(entry.chip, entry.time.toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    const auto target = host_.prompts.saveFile(
-        {SaveCaption.in(host_.language), DumpFilter.in(host_.language), QStringLiteral("bin"), name, 1, false});
+    const auto target = host_.prompts.saveFile({SaveCaption.in(host_.language).remove(QLatin1Char('&')),
+                                                DumpFilter.in(host_.language), QStringLiteral("bin"), name, 1, false});
     if (!target) return;
     // A building's keys: readable by the user only, as the archive keeps them.
     const FileResult written = WriteFileSafely(target->path, chosen->second, FileAccess::UserOnly);

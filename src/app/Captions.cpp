@@ -12,7 +12,7 @@ namespace {
 
 using enum CaptionKind;
 
-constexpr std::array<CaptionRow, 45> Rows{{
+constexpr std::array<CaptionRow, 47> Rows{{
     {"Label30", Caption, {"язык", "language"}},
     {"MFile", Caption, {"Файл", "File"}},
     {"MEdit", Caption, {"Правка", "Edit"}},
@@ -47,6 +47,8 @@ constexpr std::array<CaptionRow, 45> Rows{{
     {"NPreview", Caption, {"Показывать, что изменит запись", "Show what a write will change"}},
     {"ToolButton5", Caption, {"Чтение ТМ", "Reading TM"}},
     {"ToolButton6", Caption, {"Чтение RFID", "Reading RFID"}},
+    {"MCmd_ReadTM", Caption, {"Чтение ТМ", "Reading TM"}},
+    {"MCmd_ReadRfid", Caption, {"Чтение RFID", "Reading RFID"}},
     {"ToolButton1", Hint, {"Создать файл", "Create file"}},
     {"ToolButton2", Hint, {"Открыть файл", "Open file"}},
     {"ToolButton3", Hint, {"Записать файл", "Write file"}},

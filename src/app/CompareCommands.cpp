@@ -56,6 +56,8 @@ void ComparisonWindow::Show(const QString& heading, const Comparison& comparison
     show();
     raise();
     activateWindow();
+    // Up and Down go through the differences at once, Enter selects one on the page, Escape closes.
+    differences_->setFocus();
 }
 
 CompareCommands::CompareCommands(Session& session, DocumentCommands& documents, ChipCommands& chips, QWidget& pages,

@@ -25,6 +25,7 @@ void DifferenceList::Show(const Comparison& comparison, Language language)
     else if (rows_.isEmpty())
         addItem(NoDifferences.in(language));
     for (const ComparisonRow& row : rows_) addItem(row.text);
+    setCurrentRow(0);
 }
 
 void DifferenceList::SelectPlace(QListWidgetItem* row)

@@ -17,12 +17,12 @@ namespace {
 constexpr int TypedKeyLength = 6; // the key as a cell shows it, without the spaces
 
 constexpr Bilingual FindTitle{"Найти ключ", "Find key"};
-constexpr Bilingual KeyPrompt{"Ключ (6 шестнадцатеричных знаков) или поднесите ключ к считывателю:",
-                              "Key (6 hexadecimal characters), or present the key to the reader:"};
+constexpr Bilingual KeyPrompt{"&Ключ (6 шестнадцатеричных знаков) или поднесите ключ к считывателю:",
+                              "&Key (6 hexadecimal characters), or present the key to the reader:"};
 constexpr Bilingual NotFound{"Ключ не найден", "The key was not found"};
 constexpr Bilingual FoundIn{"Найдено мест: %1", "Places found: %1"};
 constexpr Bilingual EmptyMark{"FFFFFF — отметка пустого слота, а не ключ", "FFFFFF marks an empty slot and is no key"};
-constexpr Bilingual CloseCaption{"Закрыть", "Close"};
+constexpr Bilingual CloseCaption{"&Закрыть", "&Close"};
 
 } // namespace
 
@@ -38,12 +38,17 @@ FindKeyDialog::FindKeyDialog(Session& session, const PageLookup& pages, QWidget*
     keyBox_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,6}")), keyBox_));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("FindKeyClose"));
+    QPushButton* close = buttons->button(QDialogButtonBox::Close);
+    close->setObjectName(QStringLiteral("FindKeyClose"));
+    // Enter in the key box goes to the place found, not to Close.
+    close->setAutoDefault(false);
+    prompt_->setBuddy(keyBox_);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     for (QWidget* part : std::initializer_list<QWidget*>{prompt_, keyBox_, placeList_, summary_, buttons})
         layout->addWidget(part);
     connect(keyBox_, &QLineEdit::textChanged, this, &FindKeyDialog::Search);
+    connect(keyBox_, &QLineEdit::returnPressed, this, [this] { ShowPlace(placeList_->currentRow()); });
     connect(placeList_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { ShowPlace(placeList_->row(item)); });
     resize(520, 360);

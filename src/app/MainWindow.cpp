@@ -17,6 +17,7 @@
 #include "app/KeyCapture.h"
 #include "app/MenuKeys.h"
 #include "app/ReaderButtons.h"
+#include "app/ReaderMenuItems.h"
 #include "app/ReportCommands.h"
 #include "app/SoundPlayer.h"
 #include "app/StatusLine.h"
@@ -29,6 +30,7 @@
 #include "model/TypeName.h"
 #include "app/PageEditors.h"
 #include "app/PageLookup.h"
+#include "app/ShutDownNotices.h"
 #include "app/StatusFeed.h"
 #include "app/WheelGuard.h"
 #include "views/ApartmentPage.h"
@@ -129,8 +131,10 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
     // type change.
     discovery_ = std::make_unique<ProgrammerDiscovery>(programmer_.link, programmer_.ports,
                                                        static_cast<DiscoveryDisplay&>(*this));
-    programmer_.notices.start(
-        [this](const DeviceNotice& notice) { discovery_->OnDeviceChange(notice, session_.CurrentLanguage()); });
+    shutDown_ = std::make_unique<ShutDownNotices>(
+        [this](const DeviceNotice& notice) { discovery_->OnDeviceChange(notice, session_.CurrentLanguage()); },
+        [this] { QTimer::singleShot(0, this, &TForm1::close); });
+    programmer_.notices.start([this](const DeviceNotice& notice) { shutDown_->Take(notice); });
     session_.SetLanguage(ReadLanguageFlag(languageIniPath_));
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -387,6 +391,7 @@ void TForm1::BuildToolBar()
     connect(ToolButton5, &QToolButton::clicked, this, &TForm1::ToolButton5Click);
     connect(ToolButton6, &QToolButton::clicked, this, &TForm1::ToolButton6Click);
     readerButtons_ = std::make_unique<ReaderButtons>(programmer_.link, *ToolButton5, *ToolButton6, session_);
+    new ReaderMenuItems(*findChild<QMenu*>(QStringLiteral("MCmd")), *ToolButton5, *ToolButton6);
     ToolBar1->addSeparator();
     AddToolButton("ToolButton8")->setText(QStringLiteral("Конфигурация"));
     ToolBar1->addSeparator();
@@ -559,10 +564,9 @@ void TForm1::N6Click()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // The port is closed first, also when the user then keeps the window open.
-    programmer_.link.ClosePort();
-    if (documents_->FormClose())
-        event->accept();
-    else
-        event->ignore();
+    event->setAccepted(shutDown_->Close([this] {
+        // The port is closed first, also when the user then keeps the window open.
+        programmer_.link.ClosePort();
+        return documents_->FormClose();
+    }));
 }

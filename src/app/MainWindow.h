@@ -33,6 +33,7 @@ class MenuKeys;
 class StatusLine;
 class StatusFeed;
 class ReaderButtons;
+class ShutDownNotices;
 class SoundPlayer;
 class DeviceNotices;
 class PageEditors;
@@ -151,6 +152,7 @@ private:
     Prompts& prompts_;
     ProgrammerPieces programmer_;
     std::unique_ptr<ProgrammerDiscovery> discovery_;
+    std::unique_ptr<ShutDownNotices> shutDown_;
     const QString languageIniPath_;
     Session session_;
     QtTranslation qtTranslation_;

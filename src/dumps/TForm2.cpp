@@ -69,9 +69,10 @@ TForm2::TForm2(ProgrammerLink& link, Prompts& prompts, Language language, QWidge
         pushButton->setAutoDefault(false);
         return pushButton;
     };
-    Button2 = button("Button2", "Записать");
-    Button1 = button("Button1", "Считать");
-    Button3 = button("Button3", "Закрыть");
+    // Alt with the underlined letter presses a button; the captions read as they always did.
+    Button2 = button("Button2", "&Записать");
+    Button1 = button("Button1", "&Считать");
+    Button3 = button("Button3", "Зак&рыть");
     Button1->setEnabled(false);
     Button2->setEnabled(false);
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);

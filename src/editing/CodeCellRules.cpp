@@ -60,7 +60,6 @@ Verdict HandleCodeCell(EditedTable& table, const KeyInput& input)
         if (table.cells.Text(cell).size() >= CodeLength) return ConfirmCode(table, cell, *code);
         return Verdict::Pass;
     }
-    if (IsModifierAlone(input)) return Verdict::Pass;
     table.Restore(cell);
     return Verdict::Swallow;
 }

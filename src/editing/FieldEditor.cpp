@@ -19,13 +19,17 @@ FieldEditor::FieldEditor(MaskEdit& field, const FieldEditing& rules, MaskEdit* n
             KeyUp(input);
     });
     connect(&field, &MaskEdit::Exited, this, &FieldEditor::Exit);
-    connect(&field, &MaskEdit::Entered, this, [this] { abandonedWithFocus_ = false; });
+    connect(&field, &MaskEdit::Entered, this, [this] {
+        abandonedWithFocus_ = false;
+        gateSpoke_ = false;
+    });
 }
 
 bool FieldEditor::GateStops()
 {
     if (!rules_.readerGate || session_.ReaderOn()) return false;
     ShowReaderGateMessage(session_);
+    gateSpoke_ = true;
     return true;
 }
 
@@ -54,7 +58,8 @@ void FieldEditor::Confirm(Leaving leaving)
 
 void FieldEditor::KeyDown(const KeyInput& input)
 {
-    if (GateStops()) return;
+    // A modifier pressed alone is no key for the field: it is on its way to a shortcut or a capital.
+    if (IsModifierAlone(input) || GateStops()) return;
     if (IsEnter(input) && entryActive_) {
         Confirm(Leaving::ToNextField);
         return;
@@ -80,6 +85,8 @@ void FieldEditor::KeyUp(const KeyInput& input)
 void FieldEditor::Exit()
 {
     if (std::exchange(abandonedWithFocus_, false)) return;
+    // After the reader message the user leaves the field without being told a second time.
+    if (gateSpoke_ && !session_.ReaderOn()) return;
     if (GateStops()) return;
     Confirm(Leaving::WhereTheUserWent);
 }

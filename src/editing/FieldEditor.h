@@ -36,7 +36,7 @@ private:
     void Confirm(Leaving leaving);
     bool StartsEntry(const KeyInput& input) const;
     void Store();
-    // The reader check of the PKU-618 concierge field; true when it stops the event.
+    // The reader check of the PKU-618 concierge field; true when it stops the event (and said why).
     bool GateStops();
 
     MaskEdit& field_;
@@ -46,6 +46,7 @@ private:
     Session& session_;
     bool entryActive_ = false;        // a digit (or Delete) was pressed since the field last reached the record
     bool abandonedWithFocus_ = false; // dropped while it held the focus: its next leaving is no edit
+    bool gateSpoke_ = false;          // the reader message was shown since the focus came to the field
 };
 
 // The master key field of a key list or PKU-618 page takes Delete only, which empties the master

@@ -127,7 +127,7 @@ Verdict HandleKeyCell(EditedTable& table, const KeyInput& input)
         if (table.cells.Text(cell).size() >= KeyTextLength) return ConfirmEntry(table, cell);
         return Verdict::Pass;
     }
-    if (IsMove(table, input) || IsModifierAlone(input)) return Verdict::Pass;
+    if (IsMove(table, input)) return Verdict::Pass;
     if (IsErase(table, input)) {
         // The press erases; its release finds nothing more to do.
         if (input.isPress()) Erase(table, cell, *slot);

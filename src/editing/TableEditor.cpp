@@ -55,13 +55,17 @@ bool TableEditor::GateCloses(const KeyInput& input) const
         break;
     case ReaderGate::EveryKey: break;
     }
-    return !IsModifierAlone(input) && !table_.session.ReaderOn();
+    // Tab and Shift+Tab are the keys for going on, never a key typed into the cell.
+    const bool goingOn = input.key == Qt::Key_Tab || input.key == Qt::Key_Backtab;
+    return !goingOn && !table_.session.ReaderOn();
 }
 
 Verdict TableEditor::KeyDown(const KeyInput& input)
 {
     // The cell and the entry in it stay exactly as they were; the window acts on the chord.
     if (IsCommandChord(input)) return Verdict::Swallow;
+    // A modifier pressed alone is no key for the table: it is on its way to a shortcut or a capital.
+    if (IsModifierAlone(input)) return Verdict::Pass;
     Session& session = table_.session;
     const CellRef cell = cells_->Current();
     const bool restoring = HasCodes() && cellFocus_.RestorePending;

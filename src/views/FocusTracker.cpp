@@ -1,6 +1,7 @@
 #include "views/FocusTracker.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QWidget>
 
 FocusTracker::FocusTracker(QWidget& tracked) : QObject(&tracked), tracked_(tracked)
@@ -18,8 +19,9 @@ void FocusTracker::FocusChanged(QWidget*, QWidget* now)
         return;
     }
     if (!inside_) return;
-    // A message box, a popup or another window has the focus for a while; the control keeps it.
-    if (!now || now->window() != tracked_.window()) return;
+    // A message box, a popup, the menu bar or another window has the focus for a while; the
+    // control keeps it.
+    if (!now || now->window() != tracked_.window() || qobject_cast<QMenuBar*>(now)) return;
     inside_ = false;
     emit Exited();
 }

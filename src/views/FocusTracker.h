@@ -1,7 +1,8 @@
 #pragma once
 // Tells a control when the input focus enters it and when it leaves it for another control of the
-// same window. Focus taken by a modal message box, a popup list or another window is not leaving:
-// the user comes back to the same place, so neither an exit nor a second entry is reported.
+// same window. Focus taken by a modal message box, a popup list, the menu bar or another window is
+// not leaving: the user comes back to the same place, so neither an exit nor a second entry is
+// reported.
 
 #include <QObject>
 

@@ -1,10 +1,15 @@
 #include "views/MaskEdit.h"
 
+#include "views/CommandChords.h"
 #include "views/FocusTracker.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
+
+#include <utility>
 
 namespace {
 // The line edit keeps this many pixels between its frame and its text on either side.
@@ -31,13 +36,15 @@ MaskEdit::MaskEdit(const QString& objectName, Digits digits, QWidget* parent)
 // The focus leaving the field while it is torn down reports nothing.
 MaskEdit::~MaskEdit() { delete focus_; }
 
-bool MaskEdit::IsCommandChord(const QKeyEvent& event)
+// The window's shortcuts come before the line edit's own editing chords (Ctrl+Z undoes in the
+// window, not in the field).
+bool MaskEdit::event(QEvent* event)
 {
-    const bool commandModifier = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    const bool modifierAlone = event.key() == Qt::Key_Control || event.key() == Qt::Key_Alt ||
-                               event.key() == Qt::Key_Meta || event.key() == Qt::Key_Shift ||
-                               event.key() == Qt::Key_AltGr;
-    return commandModifier && !modifierAlone;
+    if (event->type() == QEvent::ShortcutOverride && IsCommandChord(*static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
+    return QLineEdit::event(event);
 }
 
 // Control, Alt and Meta chords are the window's commands: they neither type nor paste into the
@@ -48,6 +55,7 @@ void MaskEdit::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
+    clickSelectsAll_ = false; // the user works in the field by keys: a click then places the cursor
     if (keyHandler_) keyHandler_(*event, KeyPhase::Press);
     QLineEdit::keyPressEvent(event);
 }
@@ -60,4 +68,65 @@ void MaskEdit::keyReleaseEvent(QKeyEvent* event)
     }
     if (keyHandler_) keyHandler_(*event, KeyPhase::Release);
     QLineEdit::keyReleaseEvent(event);
+}
+
+void MaskEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    switch (event->reason()) {
+    case Qt::MouseFocusReason: clickSelectsAll_ = true; break; // the press selects, once it arrives
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+        selectAll();
+        clickSelectsAll_ = true;
+        break;
+    // The window became active again (after a dialog, or with a file just opened into it): the
+    // text cursor is where it was, and a click into the field is its first click.
+    case Qt::ActiveWindowFocusReason: clickSelectsAll_ = true; break;
+    // Back from a menu: the user goes on where he was.
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+    case Qt::NoFocusReason: break;
+    }
+}
+
+void MaskEdit::focusOutEvent(QFocusEvent* event)
+{
+    clickSelectsAll_ = false;
+    selectingClickHeld_ = false;
+    QLineEdit::focusOutEvent(event);
+}
+
+// The first click into a field just come to (by that click, by Tab or because the page put the
+// focus there) selects the whole value wherever it lands; a further click places the text cursor.
+void MaskEdit::mousePressEvent(QMouseEvent* event)
+{
+    if (std::exchange(clickSelectsAll_, false) && event->button() == Qt::LeftButton) {
+        selectAll();
+        selectingClickHeld_ = true;
+        event->accept();
+        return;
+    }
+    QLineEdit::mousePressEvent(event);
+}
+
+// A hand that shakes while that click is held does not shrink the selection.
+void MaskEdit::mouseMoveEvent(QMouseEvent* event)
+{
+    if (selectingClickHeld_) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseMoveEvent(event);
+}
+
+void MaskEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (std::exchange(selectingClickHeld_, false)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }

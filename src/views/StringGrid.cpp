@@ -1,5 +1,6 @@
 #include "views/StringGrid.h"
 
+#include "views/CommandChords.h"
 #include "views/FocusTracker.h"
 
 #include <QHeaderView>
@@ -8,6 +9,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+
+#include <optional>
 
 // The grid's own editor: its key events reach the grid's key handler before the delegate acts
 // on them (Escape, Tab and Enter close the editor there), and a closed editor is forgotten at once.
@@ -34,6 +37,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // The window's shortcuts come before the cell editor's own editing chords.
+        if (event->type() == QEvent::ShortcutOverride && IsCommandChord(*static_cast<QKeyEvent*>(event))) {
+            event->ignore();
+            return true;
+        }
         if (grid_ && watched == grid_->editor_ && !grid_->resendingToEditor_) {
             if (event->type() == QEvent::KeyPress &&
                 grid_->DeliverKey(*static_cast<QKeyEvent*>(event), KeyPhase::Press))
@@ -165,8 +173,54 @@ void StringGrid::EndRows()
 
 bool StringGrid::DeliverKey(QKeyEvent& event, KeyPhase phase)
 {
-    if (!keyHandler_ || !keyHandler_(event, phase)) return false;
+    if (!TakeKeyboardPath(event, phase) && (!keyHandler_ || !keyHandler_(event, phase))) return false;
     event.accept();
+    return true;
+}
+
+namespace {
+
+// The move of Ctrl with an arrow key, in columns and rows.
+std::optional<QPoint> CursorStep(const QKeyEvent& event)
+{
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier) return std::nullopt;
+    switch (event.key()) {
+    case Qt::Key_Left: return QPoint(-1, 0);
+    case Qt::Key_Right: return QPoint(1, 0);
+    case Qt::Key_Up: return QPoint(0, -1);
+    case Qt::Key_Down: return QPoint(0, 1);
+    default: return std::nullopt;
+    }
+}
+
+// Ctrl+Tab leaves the table forwards, Ctrl+Shift+Tab (Ctrl+Backtab) backwards.
+std::optional<bool> LeavesForward(const QKeyEvent& event)
+{
+    if (!(event.modifiers() & Qt::ControlModifier) || (event.modifiers() & (Qt::AltModifier | Qt::MetaModifier)))
+        return std::nullopt;
+    if (event.key() == Qt::Key_Backtab) return false;
+    if (event.key() == Qt::Key_Tab) return !(event.modifiers() & Qt::ShiftModifier);
+    return std::nullopt;
+}
+
+} // namespace
+
+// The keyboard's way around the table's own key rules: Ctrl with an arrow key moves the cursor to
+// the next cell as a click on it would, Ctrl+Tab and Ctrl+Shift+Tab go on to the next or previous
+// control as a click there would. The key handler never sees these keys.
+bool StringGrid::TakeKeyboardPath(const QKeyEvent& event, KeyPhase phase)
+{
+    const std::optional<QPoint> step = CursorStep(event);
+    const std::optional<bool> forward = LeavesForward(event);
+    if (!step && !forward) return false;
+    if (phase == KeyPhase::Release) return true;
+    if (step) {
+        SelectCell(Col() + step->x(), Row() + step->y());
+        return true;
+    }
+    // From the table itself, not from its cell editor (which closes as the focus leaves it).
+    if (editor_) setFocus(Qt::OtherFocusReason);
+    QWidget::focusNextPrevChild(*forward);
     return true;
 }
 

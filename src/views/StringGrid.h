@@ -3,6 +3,8 @@
 // and fixed column 0 counted in; a row count that includes the header row; one key handler that
 // sees every key press and release, in the grid and in its in-place editor, before anything else
 // acts on it, and may swallow it; one select-cell event for every change of the current cell.
+// Ctrl with an arrow key moves the cursor, and Ctrl+Tab and Ctrl+Shift+Tab leave the table,
+// whatever the key handler makes of the plain keys.
 
 #include "views/KeyPhase.h"
 
@@ -71,6 +73,7 @@ private:
     bool HasFreeCells() const { return rowCount() > 1 && columnCount() > 1; }
     QTableWidgetItem* ItemAt(int column, int row);
     bool DeliverKey(QKeyEvent& event, KeyPhase phase);
+    bool TakeKeyboardPath(const QKeyEvent& event, KeyPhase phase);
     void EditorOpened(QLineEdit* editor) { editor_ = editor; }
     void EditorClosed() { editor_ = nullptr; }
 

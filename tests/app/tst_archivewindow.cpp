@@ -13,13 +13,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -112,6 +115,29 @@ QString Column(ArchiveDialog* dialog, int row, int column)
     return table->model()->index(row, column).data().toString();
 }
 
+// The letters underlined in the captions of `window`'s push buttons and of its labels that lead to
+// a box; an empty letter for a caption without one.
+QStringList MnemonicsOf(const QWidget* window)
+{
+    const auto letterOf = [](const QString& caption) {
+        const qsizetype at = caption.indexOf(QLatin1Char('&'));
+        return at < 0 ? QString() : caption.mid(at + 1, 1).toUpper();
+    };
+    QStringList letters;
+    for (const QPushButton* button : window->findChildren<QPushButton*>()) letters << letterOf(button->text());
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (label->buddy()) letters << letterOf(label->text());
+    return letters;
+}
+
+// Alt with the letter underlined in `caption`, sent to the active window.
+void PressMnemonic(const QString& caption)
+{
+    const QChar letter = caption.at(caption.indexOf(QLatin1Char('&')) + 1);
+    QTest::sendKeyEvent(QTest::Click, QApplication::activeWindow(), Qt::Key(letter.toUpper().unicode()),
+                        QString(letter.toLower()), Qt::AltModifier);
+}
+
 } // namespace
 
 class ArchiveWindowTest : public QObject {
@@ -131,7 +157,7 @@ private slots:
         session.Trigger("MFile_Archive");
         auto* dialog = session.form->findChild<ArchiveDialog*>();
         QCOMPARE(dialog->windowTitle(), QString("Архив микросхем"));
-        QCOMPARE(In<QPushButton>(dialog, "ArchiveRestore")->text(), QString("Записать в микросхему"));
+        QCOMPARE(In<QPushButton>(dialog, "ArchiveRestore")->text(), QString("За&писать в микросхему"));
     }
 
     void aWriteArchivesWhatTheChipHeldBeforeIt()
@@ -473,6 +499,75 @@ private slots:
         QTest::keyClick(note, Qt::Key_Escape);
         QVERIFY(session.prompts.allAnswersUsed());
         QCOMPARE(folder.entries()[0].note, longNote);
+    }
+
+    // The archive and the find windows are worked by keys alone: every button and labelled box
+    // has its own underlined letter in both languages, Enter opens an entry or goes to a place
+    // found, Escape closes.
+    void theArchiveAndFindWindowsAreWorkedByTheKeyboardAlone_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Russian") << 0;
+        QTest::newRow("English") << 1;
+    }
+    void theArchiveAndFindWindowsAreWorkedByTheKeyboardAlone()
+    {
+        QFETCH(int, language);
+        ArchiveFolder folder;
+        for (const auto& [note, minutesAgo] : {std::pair{"Lesnaya 5", 20}, std::pair{"Sadovaya 1", 10}}) {
+            ArchiveEntry entry;
+            entry.time = QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo);
+            entry.chip = "24C16";
+            entry.type = TypeText(TDeviceType::T150);
+            entry.source = ArchiveSource::Read;
+            entry.note = note;
+            QVERIFY(folder.reader.Add(entry, ChipImage(ChipKind::C24C16, TDeviceType::T150, {0x1A, 0x2B, 0x3C})).ok());
+        }
+        ArchiveSession session;
+        session.PickLanguage(language);
+        ArchiveDialog* dialog = session.OpenArchive();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        const QStringList letters = MnemonicsOf(dialog);
+        QVERIFY2(!letters.contains(QString()) && QSet<QString>(letters.begin(), letters.end()).size() == letters.size(),
+                 qPrintable(letters.join(' ')));
+
+        PressMnemonic(In<QLabel>(dialog, "ArchiveNoteFilterLabel")->text());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("ArchiveNoteFilter"));
+        QTest::keyClicks(QApplication::focusWidget(), "lesn");
+        auto* entries = In<QTableView>(dialog, "ArchiveEntries");
+        QCOMPARE(entries->model()->rowCount(), 1);
+        entries->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(entries, Qt::Key_Return); // the entry under the keyboard's cursor
+        QVERIFY(session.PageShown("TabSheet1"));
+        QCOMPARE(session.Find<StringGrid>("SGrid1")->Cell(2, 1), QString("3C 2B 1A"));
+
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        session.prompts.answer(PromptAnswer::No);
+        PressMnemonic(In<QPushButton>(dialog, "ArchiveDelete")->text());
+        QTRY_COMPARE(session.prompts.messages().size(), 1); // the question before deleting
+        QCOMPARE(folder.entries().size(), 2);
+        QPointer<ArchiveDialog> archive = dialog;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!archive || !archive->isVisible());
+
+        // Find key: typed, Enter goes to the place on the page.
+        session.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(session.form.get()));
+        session.Trigger("AFindKey");
+        auto* find = session.Find<QDialog>("FindKeyDialog");
+        QVERIFY(QTest::qWaitForWindowActive(find));
+        const QStringList findLetters = MnemonicsOf(find);
+        QVERIFY2(!findLetters.contains(QString()) &&
+                     QSet<QString>(findLetters.begin(), findLetters.end()).size() == findLetters.size(),
+                 qPrintable(findLetters.join(' ')));
+        auto* grid = session.Find<StringGrid>("SGrid1");
+        grid->SelectCell(5, 40);
+        auto* keyBox = In<QLineEdit>(find, "FindKeyBox");
+        QTest::keyClicks(keyBox, "3C2B1A");
+        QTest::keyClick(keyBox, Qt::Key_Return);
+        QVERIFY(!find->isVisible());
+        QVERIFY(grid->Col() == 2 && grid->Row() == 1);
     }
 
     void aDumpFromProgrammerModeGoesBackIntoItsChipThroughTheBackup()

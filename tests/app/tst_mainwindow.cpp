@@ -623,6 +623,54 @@ private slots:
         QVERIFY(!session.Enabled("ToolButton11"));
     }
 
+    // Plugging the programmer in while the window closes: discovery never runs over a window that
+    // is gone (its messages stayed on the screen and the program kept running).
+    void aPlugInWhileTheWindowClosesRunsNoDiscoveryAfterIt_data()
+    {
+        QTest::addColumn<QString>("during");
+        QTest::addColumn<PromptAnswer>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("the save-first question, No") << "question" << PromptAnswer::No << true;
+        QTest::newRow("the save-first question, Cancel: found once answered")
+            << "question" << PromptAnswer::Cancel << false;
+        QTest::newRow("the version query: closes once it has answered") << "query" << PromptAnswer::Ok << true;
+    }
+    void aPlugInWhileTheWindowClosesRunsNoDiscoveryAfterIt()
+    {
+        QFETCH(QString, during);
+        QFETCH(PromptAnswer, answer);
+        QFETCH(bool, closes);
+        WindowSession session; // no programmer at start
+        session.ports.list =
+            QList<PortEntry>{{"ttyACM0", "/dev/ttyACM0", true, ProgrammerVendorId, ProgrammerProductId}};
+        const auto plugIn = [&session] {
+            session.notices.send(DeviceEvent::Arrival, DeviceKind::Interface, ProgrammerInterface);
+            session.notices.send(DeviceEvent::ConfigurationChanged, DeviceKind::Other);
+        };
+        QStringList question;
+        if (during == "question") {
+            session.NewDocument(TDeviceType::T150);
+            session.form->MarkModified();
+            session.prompts.answer(answer);
+            session.prompts.whileAsking = plugIn;
+            session.form->close();
+            question = QStringList{session.prompts.texts().value(0)};
+        } else {
+            session.clock.duringNextIdle = [&session] { session.form->close(); };
+            plugIn();
+        }
+        QTRY_COMPARE(session.form->isVisible(), !closes);
+        // No failure of a version query whose port the close took away.
+        QCOMPARE(session.prompts.texts(), question);
+        const bool found = during == "query" || !closes;
+        QCOMPARE(session.Enabled("ToolButton11"), found);
+        QCOMPARE(session.port.openAttempts, found ? 1 : 0);
+        if (!closes) return;
+        plugIn(); // after the window has gone
+        QCOMPARE(session.port.openAttempts, found ? 1 : 0);
+        QCOMPARE(session.prompts.texts(), question);
+    }
+
     void aGivenPortThatCannotBeOpenedIsReportedOnceAtStartUp()
     {
         WindowSession session({}, {{"ttyUSB9", "/dev/ttyUSB9", true, ProgrammerVendorId, ProgrammerProductId}},

@@ -176,6 +176,45 @@ private slots:
         QCOMPARE(session.Find<QToolButton>("ToolButton6")->text(), QString("Reading RFID"));
     }
 
+    // The readers are in the Commands menu too, with their shortcuts shown there, and each item
+    // is the same toggle as its tool button.
+    void theReadersRunFromTheCommandsMenuAndItsShortcutsAsFromTheirButtons()
+    {
+        WindowSession session;
+        session.ConnectProgrammer();
+        auto* touchMemory = session.Find<QToolButton>("ToolButton5");
+        auto* rfid = session.Find<QToolButton>("ToolButton6");
+        auto* touchMemoryItem = session.Find<QAction>("MCmd_ReadTM");
+        auto* rfidItem = session.Find<QAction>("MCmd_ReadRfid");
+        QVERIFY(session.Find<QMenu>("MCmd")->actions().contains(touchMemoryItem));
+        QCOMPARE(touchMemoryItem->text(), QString("Reading TM"));
+        QCOMPARE(rfidItem->text(), QString("Reading RFID"));
+        QCOMPARE(touchMemoryItem->shortcut(), QKeySequence("Ctrl+T"));
+        QCOMPARE(rfidItem->shortcut(), QKeySequence("Ctrl+I"));
+        // No other command of the window has these keys.
+        for (const QAction* other : session.form->findChildren<QAction*>())
+            if (other != touchMemoryItem && other != rfidItem)
+                QVERIFY2(other->shortcut() != touchMemoryItem->shortcut() && other->shortcut() != rfidItem->shortcut(),
+                         qPrintable(other->objectName()));
+        QVERIFY(!touchMemoryItem->isEnabled() && !rfidItem->isEnabled()); // as the buttons: no page yet
+
+        session.NewDocument(TDeviceType::T150);
+        QVERIFY(touchMemoryItem->isEnabled() && rfidItem->isEnabled());
+        QVERIFY(QTest::qWaitForWindowActive(session.form.get()));
+        const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier); };
+        press(Qt::Key_T);
+        QVERIFY(touchMemory->isChecked() && touchMemoryItem->isChecked());
+        press(Qt::Key_I); // one reader at a time: the RFID reader does not start
+        QVERIFY(!rfid->isChecked() && !rfidItem->isChecked() && touchMemory->isChecked());
+        press(Qt::Key_T);
+        QVERIFY(!touchMemory->isChecked() && !touchMemoryItem->isChecked());
+        rfid->click();
+        QVERIFY(rfidItem->isChecked());
+        session.PickLanguage(0);
+        QCOMPARE(touchMemoryItem->text(), QString("Чтение ТМ"));
+        QCOMPARE(rfidItem->text(), QString("Чтение RFID"));
+    }
+
     void theStatusLineNamesWhereTheNextKeyGoesAndWhereItWent()
     {
         WindowSession session;

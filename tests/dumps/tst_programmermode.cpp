@@ -24,18 +24,6 @@
 
 namespace {
 
-// Scripted prompts that also run a check whenever a message box is shown, while the operation
-// that asked waits for the answer.
-class ObservingPrompts : public ScriptedPrompts {
-public:
-    PromptAnswer message(const QString& text, const QString& caption, PromptButtons buttons, PromptIcon icon) override
-    {
-        if (whileAsking) whileAsking();
-        return ScriptedPrompts::message(text, caption, buttons, icon);
-    }
-    std::function<void()> whileAsking;
-};
-
 struct DialogRig {
     explicit DialogRig(Language language = Language::English, ProgrammerModeArchive archive = {})
             : port(clock), link(port, prompts, clock), dialog(link, prompts, language, nullptr, archive)
@@ -60,7 +48,7 @@ struct DialogRig {
     WorkingDirectory dir;
     InstantClock clock;
     FakeProgrammerPort port;
-    ObservingPrompts prompts;
+    ScriptedPrompts prompts;
     ProgrammerLink link;
     TForm2 dialog;
 };
@@ -83,9 +71,10 @@ private slots:
         // The letter С of the chip names is the Cyrillic one.
         QCOMPARE(items, (QStringList{"24\u042116", "24\u042132", "24\u042164", "24\u0421128", "24\u0421256",
                                      "24\u0421512", "24\u04211024"}));
-        QCOMPARE(rig.button("Button1")->text(), QStringLiteral("Считать"));
-        QCOMPARE(rig.button("Button2")->text(), QStringLiteral("Записать"));
-        QCOMPARE(rig.button("Button3")->text(), QStringLiteral("Закрыть"));
+        // The captions as shown; Alt with the underlined letter presses each button.
+        QCOMPARE(rig.button("Button1")->text(), QStringLiteral("&Считать"));
+        QCOMPARE(rig.button("Button2")->text(), QStringLiteral("&Записать"));
+        QCOMPARE(rig.button("Button3")->text(), QStringLiteral("Зак&рыть"));
         QCOMPARE(rig.dialog.ItemIndex(), -1);
         QVERIFY(!rig.button("Button1")->isEnabled() && !rig.button("Button2")->isEnabled());
         QVERIFY(rig.button("Button3")->isEnabled());
@@ -93,6 +82,29 @@ private slots:
         rig.choose(4);
         QCOMPARE(rig.dialog.ItemIndex(), 4);
         QVERIFY(rig.button("Button1")->isEnabled() && rig.button("Button2")->isEnabled());
+    }
+
+    // The dialog is worked by keys alone: Space and the arrows choose the chip, Alt with the
+    // underlined letter presses a button, Escape closes.
+    void theDialogIsWorkedByTheKeyboardAlone()
+    {
+        DialogRig rig(Language::Russian);
+        rig.dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&rig.dialog));
+        rig.items()[0]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(rig.items()[0], Qt::Key_Space);
+        QCOMPARE(rig.dialog.ItemIndex(), 0);
+        QTest::keyClick(rig.items()[0], Qt::Key_Down);
+        QCOMPARE(rig.dialog.ItemIndex(), 1);
+        QTest::keyClick(rig.items()[1], Qt::Key_Up);
+        QCOMPARE(rig.dialog.ItemIndex(), 0);
+        rig.prompts.choose(FileDialogChoice{rig.dump(), 1}).answer(PromptAnswer::Ok);
+        QTest::sendKeyEvent(QTest::Click, &rig.dialog, Qt::Key(u'\u0421'), QStringLiteral("\u0441"),
+                            Qt::AltModifier);        // &Считать
+        QTRY_COMPARE(rig.prompts.texts().size(), 2); // insert the chip, then the result
+        QCOMPARE(ReadAll(rig.dump()), rig.port.memories.memory(Chip("24C16")));
+        QTest::keyClick(rig.items()[0], Qt::Key_Escape);
+        QVERIFY(!rig.dialog.isVisible());
     }
 
     void readSavesTheWholeChipIntoTheChosenDump_data()

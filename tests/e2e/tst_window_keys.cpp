@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QThread>
 
@@ -123,6 +124,12 @@ QString FirstDifference(const QByteArray& file, const QByteArray& want)
                 .arg(quint8(file[offset]), 2, 16, QLatin1Char('0'))
                 .arg(quint8(want[offset]), 2, 16, QLatin1Char('0'));
     return {};
+}
+
+// The visible windows of the display whose title matches the regular expression `title`.
+QStringList VisibleWindows(const VirtualDisplay& display, const QString& title)
+{
+    return display.xdotool({"search", "--onlyvisible", "--name", title}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -247,6 +254,65 @@ private slots:
         expected.CodeCounter += 1;
         expected.SystemPassword = 0x1234;
         QCOMPARE(FirstDifference(ReadAll(saved), DataFileBytes(expected)), QString());
+    }
+
+    // A click between "85" and "27" of the service password 8527 and 1111 typed stored 8511.
+    void aClickInTheMiddleOfAPasswordAndTheDigitsTypedReplaceItWhole()
+    {
+        WorkingDirectory dir;
+        WindowSession layout;
+        QVERIFY(QTest::qWaitForWindowActive(layout.form.get()));
+        layout.NewDocument(TDeviceType::T150);
+        layout.Record().ServicePassword = 0x8527;
+        const QString file = dir.file("lesnaya5.kvr");
+        WriteAll(file, DataFileBytes(layout.Record()));
+        layout.form->PageControl1Change();
+        QApplication::processEvents();
+        auto* password = layout.Find<QLineEdit>("MaskEdit1");
+        password->setCursorPosition(2);
+        const QStringList between =
+            PointIn(layout, password, password->inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
+
+        VirtualDisplay display;
+        QVERIFY(display.start());
+        DrivenWindow kavro(display, dir);
+        QVERIFY(kavro.start({file}));
+        kavro.click(between);
+        kavro.type("1111");
+        kavro.keys({"Return"});
+        QVERIFY(kavro.save(file));
+        TIntercomData& expected = layout.Record();
+        expected.ServicePassword = 0x1111;
+        QCOMPARE(FirstDifference(ReadAll(file), DataFileBytes(expected)), QString());
+    }
+
+    // On the PKU-618 page with no reader on, Ctrl+O from the concierge field showed the reader
+    // message (the Ctrl press counted as a key) instead of the open dialog.
+    void ctrlOFromTheConciergeFieldWithoutAReaderOpensTheOpenDialog()
+    {
+        WorkingDirectory dir;
+        WindowSession layout;
+        QVERIFY(QTest::qWaitForWindowActive(layout.form.get()));
+        layout.NewDocument(TDeviceType::PKU618);
+        const QString file = dir.file("pku618.kvr");
+        WriteAll(file, DataFileBytes(layout.Record()));
+        QApplication::processEvents();
+        const QStringList concierge = CentreOf(layout, layout.Find("MaskEdit7"));
+
+        VirtualDisplay display;
+        QVERIFY(display.start());
+        DrivenWindow kavro(display, dir);
+        QVERIFY(kavro.start({file}));
+        const QString openDialog = QStringLiteral("^Открыть файл для записи в программатор$");
+        const QString message = QStringLiteral("^(Ошибка|Error)$");
+        kavro.click(concierge);
+        kavro.keys({"ctrl+o"});
+        QTRY_VERIFY_WITH_TIMEOUT(!VisibleWindows(display, openDialog).isEmpty(), 5000);
+        QVERIFY(VisibleWindows(display, message).isEmpty());
+        kavro.keys({"Escape"});
+        QTRY_VERIFY_WITH_TIMEOUT(VisibleWindows(display, openDialog).isEmpty(), 5000);
+        QVERIFY(VisibleWindows(display, message).isEmpty());
+        QVERIFY(kavro.title().endsWith("pku618.kvr"));
     }
 
     void altChordsInAKeyCellAreNeverKeyInputAndF10ReachesTheMenus()

@@ -6,6 +6,8 @@
 
 #include "model/FieldSpecs.h"
 
+#include <QMenuBar>
+
 class FieldsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -156,6 +158,102 @@ private slots:
         EditingSession::Stroke(Qt::Key_Return);
         QCOMPARE(session.prompts.messages().size(), 3);
         QCOMPARE(QApplication::focusWidget(), edit);
+    }
+
+    // A click in the middle of 8527 and 1111 typed stored 8511: a field the user comes to offers
+    // its whole value to be typed over, so the stored value is only ever the digits typed.
+    void aFieldComeToByAClickOrTabIsTypedOverWhole_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("arrival");
+        QTest::newRow("a click between 85 and 27 of the service password") << "MaskEdit1"
+                                                                           << "click";
+        QTest::newRow("a click between 85 and 27 where the page put the focus") << "MaskEdit1"
+                                                                                << "click in focus";
+        QTest::newRow("Tab to the system password") << "MaskEdit2"
+                                                    << "Tab";
+        QTest::newRow("Shift+Tab to the general code") << "MaskEdit3"
+                                                       << "Backtab";
+        QTest::newRow("Enter on the system password") << "MaskEdit3"
+                                                      << "Enter";
+    }
+    void aFieldComeToByAClickOrTabIsTypedOverWhole()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, arrival);
+        EditingSession session(TDeviceType::T150);
+        const FieldSpec& spec = *FieldSpecNamed(qPrintable(field));
+        SetFieldRecordValue(session.Record(), spec.value, 0x8527);
+        session.form->PageControl1Change();
+        auto* edit = session.Find<MaskEdit>(qPrintable(field));
+        if (arrival.startsWith("click")) {
+            edit->setCursorPosition(2);
+            const QPoint between = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+            if (arrival == "click") session.Find("MaskEdit2")->setFocus();
+            QCOMPARE(QApplication::focusWidget() == edit, arrival == "click in focus");
+            QTest::mouseClick(edit, Qt::LeftButton, {}, between);
+        } else if (arrival == "Enter") {
+            auto* before = session.Find<MaskEdit>("MaskEdit2");
+            before->setFocus();
+            before->setCursorPosition(0);
+            EditingSession::Type("4444");
+            EditingSession::Stroke(Qt::Key_Return);
+        } else {
+            edit->setFocus(arrival == "Tab" ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        }
+        QCOMPARE(QApplication::focusWidget(), edit);
+        EditingSession::Type("111");
+        QCOMPARE(edit->displayText(), QString("111F"));
+        QCOMPARE(FieldRecordValue(session.Record(), spec.value), 0x8527); // nothing of a mix
+        EditingSession::Type("1");
+        QCOMPARE(FieldRecordValue(session.Record(), spec.value), 0x1111);
+        EditingSession::Stroke(Qt::Key_Return);
+        QCOMPARE(FieldRecordValue(session.Record(), spec.value), 0x1111);
+        // Home and the arrow keys still move inside the field.
+        edit->setFocus();
+        EditingSession::Stroke(Qt::Key_Home);
+        EditingSession::Stroke(Qt::Key_Right);
+        QCOMPARE(edit->cursorPosition(), 1);
+        QVERIFY(!edit->hasSelectedText());
+    }
+
+    // The PKU-618 concierge field asks for a reader at the keys that type and on leaving, and
+    // at nothing else: a modifier or a chord goes to its command, a menu or a box taking the
+    // keyboard is no leaving, and after the message the user leaves without a second one.
+    void theConciergeFieldsReaderMessageNeverTrapsTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("Ctrl alone, then Ctrl+F reaches its command") << "ctrl ctrl+f" << 0;
+        QTest::newRow("Shift and Alt alone") << "shift alt" << 0;
+        QTest::newRow("the menu bar takes the keyboard and gives it back") << "menubar" << 0;
+        QTest::newRow("a digit, then Tab leaves without a second message") << "4 tab" << 1;
+        QTest::newRow("a digit, then a click leaves without a second message") << "4 click" << 1;
+        QTest::newRow("leaving without a key still says it once") << "tab" << 1;
+    }
+    void theConciergeFieldsReaderMessageNeverTrapsTheKeyboard()
+    {
+        QFETCH(QString, steps);
+        QFETCH(int, messages);
+        EditingSession session(TDeviceType::PKU618);
+        auto* edit = session.Find<MaskEdit>("MaskEdit7");
+        edit->setFocus();
+        for (const QString& step : steps.split(' ')) {
+            if (step == "ctrl") EditingSession::Stroke(Qt::Key_Control, Qt::ControlModifier);
+            if (step == "ctrl+f") EditingSession::Stroke(Qt::Key_F, Qt::ControlModifier);
+            if (step == "shift") EditingSession::Stroke(Qt::Key_Shift, Qt::ShiftModifier);
+            if (step == "alt") EditingSession::Stroke(Qt::Key_Alt, Qt::AltModifier);
+            if (step == "4") EditingSession::Type("4");
+            if (step == "tab") EditingSession::Stroke(Qt::Key_Tab);
+            if (step == "click") QTest::mouseClick(session.Find("Edit3"), Qt::LeftButton);
+            if (step == "menubar") {
+                session.form->menuBar()->setFocus(Qt::MenuBarFocusReason);
+                edit->setFocus(Qt::MenuBarFocusReason);
+            }
+        }
+        QCOMPARE(session.prompts.messages().size(), messages);
+        if (steps.endsWith("ctrl+f")) QVERIFY(session.Find("FindKeyDialog")->isVisible());
+        if (steps.endsWith("tab") || steps.endsWith("click")) QVERIFY(QApplication::focusWidget() != edit);
     }
 
     // Modified means the record differs from its file: keys that store nothing new leave it as it was.

@@ -224,6 +224,121 @@ private slots:
         QCOMPARE(session.Record().Codes[1], 0x1234);
     }
 
+    // Without a reader the key table asks for one at the keys that type into it, and at nothing
+    // else: a modifier or a chord goes to its command, Tab and Shift+Tab are for leaving, and
+    // Ctrl+Tab leaves after a message without a second one.
+    void theReaderGateOfAKeyTableNeverTrapsTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("Ctrl alone, then Ctrl+F reaches its command") << "ctrl ctrl+f" << 0;
+        QTest::newRow("Shift and Alt alone") << "shift alt" << 0;
+        QTest::newRow("Tab and Shift+Tab") << "tab backtab" << 0;
+        QTest::newRow("a key, then Ctrl+Tab leaves") << "9 ctrl+tab" << 1;
+        QTest::newRow("Ctrl with an arrow moves on") << "ctrl+down" << 0;
+    }
+    void theReaderGateOfAKeyTableNeverTrapsTheKeyboard()
+    {
+        QFETCH(QString, steps);
+        QFETCH(int, messages);
+        EditingSession session(TDeviceType::T150);
+        StringGrid* grid = session.Grid("SGrid1");
+        session.Focus(grid, 3, 2);
+        for (const QString& step : steps.split(' ')) {
+            if (step == "ctrl") EditingSession::Stroke(Qt::Key_Control, Qt::ControlModifier);
+            if (step == "ctrl+f") EditingSession::Stroke(Qt::Key_F, Qt::ControlModifier);
+            if (step == "shift") EditingSession::Stroke(Qt::Key_Shift, Qt::ShiftModifier);
+            if (step == "alt") EditingSession::Stroke(Qt::Key_Alt, Qt::AltModifier);
+            if (step == "tab") EditingSession::Stroke(Qt::Key_Tab);
+            if (step == "backtab") EditingSession::Stroke(Qt::Key_Backtab, Qt::ShiftModifier);
+            if (step == "9") EditingSession::Type("9");
+            if (step == "ctrl+tab") EditingSession::Stroke(Qt::Key_Tab, Qt::ControlModifier);
+            if (step == "ctrl+down") EditingSession::Stroke(Qt::Key_Down, Qt::ControlModifier);
+        }
+        QCOMPARE(session.prompts.messages().size(), messages);
+        if (steps.endsWith("ctrl+f")) QVERIFY(session.Find("FindKeyDialog")->isVisible());
+        if (steps.endsWith("ctrl+tab")) QVERIFY(!grid->hasFocus() && !grid->isAncestorOf(QApplication::focusWidget()));
+        if (steps.endsWith("ctrl+down")) QVERIFY(grid->Col() == 3 && grid->Row() == 3);
+    }
+
+    // The keyboard's way past the cell rules: Ctrl with an arrow moves the cursor as a click on
+    // the next cell does, so a half-typed code shows the stored one again and half-typed key
+    // characters stay unstored in their cell; the next characters start anew where the cursor is.
+    void ctrlWithAnArrowMovesTheCursorAsAClickOnTheNextCellDoes_data()
+    {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<int>("arrow");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<QString>("leftShows");
+        QTest::newRow("a half-typed code shows the stored code")
+            << QPoint(1, 3) << int(Qt::Key_Down) << QPoint(1, 4) << "FFFF";
+        QTest::newRow("a half-typed key stays unstored") << QPoint(2, 1) << int(Qt::Key_Right) << QPoint(3, 1) << "12";
+        QTest::newRow("from a key cell to the code cell") << QPoint(2, 5) << int(Qt::Key_Left) << QPoint(1, 5) << "12";
+        QTest::newRow("up a row") << QPoint(4, 3) << int(Qt::Key_Up) << QPoint(4, 2) << "12";
+    }
+    void ctrlWithAnArrowMovesTheCursorAsAClickOnTheNextCellDoes()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(int, arrow);
+        QFETCH(QPoint, to);
+        QFETCH(QString, leftShows);
+        EditingSession session(TDeviceType::T150);
+        session.StartReader();
+        StringGrid* grid = session.Grid("SGrid1");
+        session.Focus(grid, from.x(), from.y());
+        EditingSession::Type("12");
+        EditingSession::Stroke(arrow, Qt::ControlModifier);
+        QVERIFY(grid->Col() == to.x() && grid->Row() == to.y());
+        QCOMPARE(grid->Cell(from.x(), from.y()), leftShows);
+        QCOMPARE(session.Record().Codes[from.y() - 1], 0xFFFF);
+        QVERIFY(session.Record().KeySlots[6 * (from.y() - 1) + qMax(0, from.x() - 2)].isEmpty());
+        if (to.x() == 1) {
+            EditingSession::Type("5678");
+            QCOMPARE(session.Record().Codes[to.y() - 1], 0x5678);
+        } else {
+            EditingSession::Type("1a2b3c");
+            QCOMPARE(session.Record().KeySlots[6 * (to.y() - 1) + to.x() - 2], Key(0x3C, 0x2B, 0x1A));
+        }
+        QCOMPARE(session.prompts.messages().size(), 0);
+    }
+
+    // Ctrl+Tab and Ctrl+Shift+Tab leave a table for the next or previous control, also with the
+    // cell editor open, and the table is left as a click elsewhere leaves it.
+    void ctrlTabLeavesATableForTheNextOrPreviousControl_data()
+    {
+        QTest::addColumn<TDeviceType>("type");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QPoint>("cell");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a half-typed code") << TDeviceType::T150 << "SGrid1" << QPoint(1, 3) << "12";
+        QTest::newRow("a half-typed key in a key list") << TDeviceType::LMR702 << "SGrid2" << QPoint(2, 2) << "1a";
+        QTest::newRow("the read-only PKU-630XE list") << TDeviceType::PKU630XE << "StringGrid3" << QPoint(1, 1) << "";
+    }
+    void ctrlTabLeavesATableForTheNextOrPreviousControl()
+    {
+        QFETCH(TDeviceType, type);
+        QFETCH(QString, table);
+        QFETCH(QPoint, cell);
+        QFETCH(QString, typed);
+        EditingSession session(type);
+        session.StartReader();
+        StringGrid* grid = session.Grid(qPrintable(table));
+        QWidget* reached[2] = {};
+        for (const bool forward : {true, false}) {
+            const QPoint at = forward ? cell : cell + QPoint(0, 1);
+            const QString before = grid->Cell(at.x(), at.y());
+            session.Focus(grid, at.x(), at.y());
+            EditingSession::Type(typed);
+            EditingSession::Stroke(forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                                   forward ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+            reached[forward] = QApplication::focusWidget();
+            QVERIFY(reached[forward] && reached[forward] != grid && !grid->isAncestorOf(reached[forward]));
+            if (table == "SGrid1") QCOMPARE(grid->Cell(at.x(), at.y()), before); // as after a click elsewhere
+        }
+        QVERIFY(reached[true] != reached[false]);
+        QCOMPARE(session.prompts.messages().size(), 0);
+    }
+
     void somePagesTakeSomeKeysWithoutAReader()
     {
         // The PKU-630 table needs no reader at all.

@@ -6,6 +6,9 @@
 
 #include <QList>
 
+#include <functional>
+#include <utility>
+
 class InstantClock : public Clock {
 public:
     qint64 nowMs() const override { return nowNs_ / 1'000'000; }
@@ -18,6 +21,7 @@ public:
     {
         idles.append(ms);
         advance(ms);
+        if (duringNextIdle) std::exchange(duringNextIdle, {})();
     }
     void advance(qint64 ms) { nowNs_ += ms * 1'000'000; }
     qint64 nowNs() const { return nowNs_; }
@@ -25,6 +29,8 @@ public:
 
     QList<int> sleeps;
     QList<int> idles;
+    // Runs once in the next idle wait, as what the event loop delivers while a reply is awaited.
+    std::function<void()> duringNextIdle;
 
 private:
     qint64 nowNs_ = 0;

@@ -17,6 +17,7 @@ ScriptedPrompts& ScriptedPrompts::choose(std::optional<FileDialogChoice> choice)
 PromptAnswer ScriptedPrompts::message(const QString& text, const QString& caption, PromptButtons buttons, PromptIcon)
 {
     messages_.append({text, caption, buttons});
+    if (whileAsking) whileAsking();
     if (answers_.empty()) {
         if (buttons == PromptButtons::Ok) return PromptAnswer::Ok; // an OK-only box needs no script
         unexpected_ = true;

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 class ScriptedPrompts : public Prompts {
 public:
@@ -35,6 +36,9 @@ public:
     bool allAnswersUsed() const { return answers_.empty() && choices_.empty(); }
     // Set when a prompt came that the script had no answer for.
     bool unexpectedPrompt() const { return unexpected_; }
+    // Runs whenever a message box is up, before it is answered: a check while the command that
+    // asked waits, or what the event loop delivers meanwhile.
+    std::function<void()> whileAsking;
 
 private:
     std::optional<FileDialogChoice> nextChoice(const FileDialogRequest& request);
