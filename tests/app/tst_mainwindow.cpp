@@ -650,6 +650,7 @@ private slots:
         QStringList question;
         if (during == "question") {
             session.NewDocument(TDeviceType::T150);
+            session.Record().Codes[0] = 0x1234;
             session.form->MarkModified();
             session.prompts.answer(answer);
             session.prompts.whileAsking = plugIn;
