@@ -1,8 +1,19 @@
 #include "dumps/GaugeProgress.h"
 
+#include <QCoreApplication>
 #include <QProgressBar>
 
-void GaugeProgress::open() { reset(1); }
+void GaugeProgress::open()
+{
+    stopRequested_ = false;
+    reset(1);
+}
+
+bool GaugeProgress::stopRequested()
+{
+    QCoreApplication::processEvents();
+    return stopRequested_;
+}
 
 void GaugeProgress::reset(int maximum)
 {

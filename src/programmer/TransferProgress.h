@@ -13,6 +13,10 @@ public:
     // Gauge position and byte count, shown at once.
     virtual void advance(int position, qint64 bytes) = 0;
     virtual void close() = 0;
+    // Asked between the blocks of a read and after each page of a write: true once the user asked
+    // to stop the transfer. The window lets its pending events through here, so that its Cancel
+    // is seen while the transfer holds the interface.
+    virtual bool stopRequested() { return false; }
 };
 
 class NoProgress : public TransferProgress {
