@@ -1,6 +1,5 @@
 #include "app/TransferDialog.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -79,7 +78,7 @@ void TransferDialogProgress::advance(int position, qint64 bytes)
 bool TransferDialogProgress::stopRequested()
 {
     if (!dialog_) return false;
-    QCoreApplication::processEvents();
+    events_.letThrough();
     return dialog_ && dialog_->StopRequested();
 }
 

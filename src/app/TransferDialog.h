@@ -55,4 +55,5 @@ private:
     QWidget* window_;
     std::function<Language()> language_;
     std::unique_ptr<TForm3> dialog_;
+    EventsBetweenBlocks events_;
 };

@@ -1,6 +1,5 @@
 #include "dumps/GaugeProgress.h"
 
-#include <QCoreApplication>
 #include <QProgressBar>
 
 void GaugeProgress::open()
@@ -11,7 +10,7 @@ void GaugeProgress::open()
 
 bool GaugeProgress::stopRequested()
 {
-    QCoreApplication::processEvents();
+    events_.letThrough();
     return stopRequested_;
 }
 

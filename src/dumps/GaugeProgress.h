@@ -22,4 +22,5 @@ private:
     void show(int position, qint64 bytes);
     QProgressBar& gauge_;
     bool stopRequested_ = false;
+    EventsBetweenBlocks events_;
 };

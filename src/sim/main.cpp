@@ -48,13 +48,19 @@ qint64 MonotonicNs()
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
+// How early a paced reply stops sleeping and watches the clock instead: a sleeping process wakes
+// tens of microseconds late, more on a virtual machine, and every block would pay it.
+constexpr qint64 WatchBeforeDeadlineNs = 200'000;
+
 // Sleeps until the monotonic clock reads `deadlineNs`: the time spent answering since then is
-// part of the wait, not added to it.
+// part of the wait, not added to it. The last moments are watched, not slept, so the reply goes
+// out on time.
 void SleepUntilNs(qint64 deadlineNs)
 {
-    const timespec until{static_cast<time_t>(deadlineNs / 1'000'000'000),
-                         static_cast<long>(deadlineNs % 1'000'000'000)};
+    const qint64 wakeNs = deadlineNs - WatchBeforeDeadlineNs;
+    const timespec until{static_cast<time_t>(wakeNs / 1'000'000'000), static_cast<long>(wakeNs % 1'000'000'000)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR && !stopRequested) {}
+    while (MonotonicNs() < deadlineNs && !stopRequested) {}
 }
 
 void SleepNs(qint64 ns)
@@ -331,9 +337,6 @@ int main(int argc, char* argv[])
         return Fail(QStringLiteral("the chips folder %1 cannot be made").arg(options.chipsFolder));
 
     prctl(PR_SET_PDEATHSIG, SIGTERM); // a test that dies takes its simulator with it
-    // A reply paced to the line goes out when its last byte would arrive, not up to the kernel's
-    // default 50 µs later.
-    prctl(PR_SET_TIMERSLACK, 1UL);
     struct sigaction stop {};
     stop.sa_handler = RequestStop;
     sigaction(SIGTERM, &stop, nullptr);
