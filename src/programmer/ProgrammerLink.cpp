@@ -56,19 +56,23 @@ bool ProgrammerLink::EnsurePortOpen(Language language)
 
 void ProgrammerLink::SendPacket(const Packet& packet)
 {
-    const QByteArray bytes = EncodePacket(packet);
     port_.clearErrors();
     port_.purge();
-    port_.write(QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), PacketBufferSize)));
+    WritePacket(packet);
 }
 
 QByteArray ProgrammerLink::SendPacketOnQuietLine(const Packet& packet)
 {
-    const QByteArray bytes = EncodePacket(packet);
     port_.clearErrors();
     QByteArray stray = port_.purge();
-    if (stray.isEmpty()) port_.write(QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), PacketBufferSize)));
+    if (stray.isEmpty()) WritePacket(packet);
     return stray;
+}
+
+void ProgrammerLink::WritePacket(const Packet& packet)
+{
+    const QByteArray bytes = EncodePacket(packet);
+    port_.write(QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), PacketBufferSize)));
 }
 
 void ProgrammerLink::ArmReply(std::uint32_t expected)

@@ -114,6 +114,8 @@ public:
     std::function<void(ReaderModes readerMode)> OnProgrammerLost;
 
 private:
+    // Writes the packet's own bytes, on a port already cleared.
+    void WritePacket(const Packet& packet);
     // Starts the wait for a reply of `expected` bytes: pending, not yet whole, no tick counted.
     void ArmReply(std::uint32_t expected);
     // Reads the port directly, without waiting for a poll tick, until one read returns the armed

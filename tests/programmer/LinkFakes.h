@@ -103,12 +103,7 @@ class RecordingProgress : public TransferProgress {
 public:
     // The user asks to stop once the gauge has moved this many times; below 0 never.
     int stopAfterAdvances = -1;
-    bool stopRequested() override
-    {
-        ++stopQuestions;
-        return stopAfterAdvances >= 0 && positions.size() >= stopAfterAdvances;
-    }
-    int stopQuestions = 0;
+    bool stopRequested() override { return stopAfterAdvances >= 0 && positions.size() >= stopAfterAdvances; }
 
     void open() override { ++opened; }
     void reset(int maximum) override { maxima.append(maximum); }
