@@ -20,8 +20,13 @@ inline double WriteLimit(const ChipGeometry& g)
     return chunks * ((g.chunkSize + PacketOverhead + 1) * SecondsPerByte + PauseAfterChunkMs / 1000.0);
 }
 
-// Every transfer goes on: the insert-chip question is answered OK, a save-first question No, and
-// a message is printed.
+// Every transfer goes on: the insert-chip question is answered OK, the question before a write
+// (what it will change) Yes, a save-first question No, and a message is printed.
 struct AcceptingPrompts : FixedAnswerPrompts {
     AcceptingPrompts() : FixedAnswerPrompts(PromptAnswer::Ok, PromptAnswer::No) { printMessages = true; }
+    PromptAnswer message(const QString& text, const QString& caption, PromptButtons buttons, PromptIcon icon) override
+    {
+        const PromptAnswer answer = FixedAnswerPrompts::message(text, caption, buttons, icon);
+        return buttons == PromptButtons::YesNo ? PromptAnswer::Yes : answer;
+    }
 };

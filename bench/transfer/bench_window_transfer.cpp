@@ -1,6 +1,8 @@
 // The window's own chip commands through kavro-sim pacing its replies as the real line would, timed
 // from the command to its end as a user sees it (progress dialog included), against the line's
-// limit: a 24C64 read of a PKU-630, a 24C16 write of a T150 without and with the read-back check.
+// limit: a 24C64 read of a PKU-630; a 24C16 write of a T150 alone, with the read-back check, and
+// as installed (the backup read and the question of what it will change first, answered Yes, then
+// the read-back check).
 
 #include "TransferBench.h"
 #include "app/MainWindow.h"
@@ -94,10 +96,26 @@ int main(int argc, char* argv[])
 
     window.SelectTypeSilently(TDeviceType::T150);
     window.ANewExecute();
-    window.findChild<QAction*>(QStringLiteral("NVerify"))->setChecked(false);
+    const auto option = [&](const char* name, bool on) {
+        window.findChild<QAction*>(QLatin1String(name))->setChecked(on);
+    };
+    option("NBackup", false);
+    option("NPreview", false);
+    option("NVerify", false);
     Report("write 24C16 (T150)", Time(window, "Write24c16"), WriteLimit(c24c16.write));
-    window.findChild<QAction*>(QStringLiteral("NVerify"))->setChecked(true);
+    option("NVerify", true);
     Report("write 24C16, verified", Time(window, "Write24c16"), WriteLimit(c24c16.write) + ReadLimit(c24c16.read));
+    option("NBackup", true);
+    option("NPreview", true);
+    Report("write 24C16, as installed", Time(window, "Write24c16"),
+           WriteLimit(c24c16.write) + 2 * ReadLimit(c24c16.read));
+    // A write that did not go through the chip would pass for a fast one.
+    QFile written(work.filePath(QStringLiteral("24C16.bin")));
+    if (!written.open(QIODevice::ReadOnly) ||
+        written.readAll() != DumpLayoutFor(TDeviceType::T150)->encode(window.Store())) {
+        std::fprintf(stderr, "bench_window_transfer: the chip does not hold the written document\n");
+        return 1;
+    }
 
     sim.terminate();
     sim.waitForFinished();

@@ -24,6 +24,10 @@
 namespace {
 constexpr Bilingual ChipRead{"Микросхема %1 прочитана", "Chip %1 read"};
 constexpr Bilingual ChipNotRead{"Микросхема %1 не прочитана", "Chip %1 not read"};
+constexpr Bilingual ChipReadStopped{"Чтение микросхемы %1 остановлено, ничего не сохранено",
+                                    "Reading chip %1 stopped; nothing was kept"};
+constexpr Bilingual ChipWriteStopped{"Запись микросхемы %1 остановлена: микросхема записана частично",
+                                     "Writing chip %1 stopped: the chip is partly written"};
 constexpr Bilingual ChipOfOtherType{"Микросхема %1 не прочитана: этот тип домофона её не использует",
                                     "Chip %1 not read: this controller type does not use it"};
 constexpr Bilingual ChipWritten{"Микросхема %1 записана", "Chip %1 written"};
@@ -150,9 +154,10 @@ std::optional<QByteArray> ChipCommands::FetchImage(const ChipItem& item, const Q
         return std::nullopt;
     }
     if (!OpenPort(item.chip, ChipNotRead)) return std::nullopt;
-    if (ReadChipToImage(host_.link, ProgrammerChipOf(item).read, imagePath, host_.progress, language) !=
-        TransferResult::Completed) {
-        Report(ChipNotRead, item.chip);
+    if (const TransferResult read =
+            ReadChipToImage(host_.link, ProgrammerChipOf(item).read, imagePath, host_.progress, language);
+        read != TransferResult::Completed) {
+        Report(read == TransferResult::Stopped ? ChipReadStopped : ChipNotRead, item.chip);
         return std::nullopt;
     }
     QString error;
@@ -250,6 +255,16 @@ void ChipCommands::Restore(const ArchiveEntry& entry, const QByteArray& image)
           QStringLiteral("archive entry %1").arg(entry.id)});
 }
 
+void ChipCommands::RestoreAfterStop(const Sending& stopped, const BackedUpWriteResult& result)
+{
+    ArchiveEntry entry;
+    entry.id = result.beforeEntry;
+    entry.chip = QString::fromLatin1(stopped.chip.name);
+    entry.type = TypeText(stopped.type);
+    entry.file = result.beforeFile;
+    Restore(entry, *result.before);
+}
+
 bool ChipCommands::ConfirmWrite(const Sending& sending, const QByteArray& chipContent)
 {
     const Language language = host_.window.CurrentLanguage();
@@ -286,12 +301,18 @@ bool ChipCommands::Send(const Sending& sending)
         questions.confirmWrite = [&](const QByteArray& chipContent) { return ConfirmWrite(sending, chipContent); };
     const BackedUpWriteResult result =
         RunBackedUpWrite(host_.link, host_.progress, language, archive, request, questions);
+    if (result.written == TransferResult::Stopped) {
+        Report(ChipWriteStopped, chipName);
+        if (OfferRestoreAfterStop(host_.session.Prompter(), result, QString::fromLatin1(chipName), language))
+            RestoreAfterStop(sending, result);
+        return true;
+    }
     if (result.written != TransferResult::Completed) {
         Report(ChipNotWritten, chipName);
         return true;
     }
-    if (!result.check) {
-        Report(ChipWritten, chipName);
+    if (!result.check || result.check->stopped) {
+        Report(result.check ? ChipWrittenUnchecked : ChipWritten, chipName);
         return true;
     }
     if (!result.check->readBack) {

@@ -12,6 +12,7 @@
 #include "programmer/Chips.h"
 
 class ProgrammerLink;
+struct BackedUpWriteResult;
 class ReaderButtons;
 class Session;
 class StatusLine;
@@ -62,6 +63,8 @@ private:
     // False when the programmer could not be reached: nothing was asked or sent.
     bool Send(const Sending& sending);
     bool ConfirmWrite(const Sending& sending, const QByteArray& chipContent);
+    // The chip's content before a write the user stopped, written back as an archived image is.
+    void RestoreAfterStop(const Sending& stopped, const BackedUpWriteResult& result);
     void ShowError(const QString& text, Language language);
     // True when the image file's name may be used; a link or anything but a regular file found
     // there is reported.

@@ -71,7 +71,8 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
         : QMainWindow(parent), prompts_(setup.prompts), programmer_(setup.programmer),
           languageIniPath_(setup.languageIniPath), session_(setup.prompts), title_(*this), commands_(*this),
           ownSounds_(setup.sounds ? nullptr : std::make_unique<QtSoundPlayer>()),
-          sounds_(setup.sounds ? *setup.sounds : *ownSounds_), transferProgress_(this)
+          sounds_(setup.sounds ? *setup.sounds : *ownSounds_),
+          transferProgress_(this, [this] { return session_.CurrentLanguage(); })
 {
     setObjectName(QStringLiteral("Form1"));
     documents_ =

@@ -3,13 +3,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
-TForm3::TForm3(QWidget* parent) : QDialog(parent)
+namespace {
+constexpr Bilingual CancelCaption{"&Отмена", "&Cancel"};
+} // namespace
+
+TForm3::TForm3(QWidget* parent, Language language) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Передача данных"));
-    setModal(false);
+    setWindowModality(Qt::ApplicationModal);
     auto* label = new QLabel(QStringLiteral("передано байт"), this);
     label->setObjectName(QStringLiteral("Label1"));
     Edit1 = new QLineEdit(QStringLiteral("0"), this);
@@ -19,12 +24,23 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent)
     CGauge1->setObjectName(QStringLiteral("CGauge1"));
     CGauge1->setTextVisible(false);
     CGauge1->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: lime; }"));
+    CancelButton = new QPushButton(CancelCaption.in(language), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->setAutoDefault(false); // a stray Enter does not stop a transfer
+    connect(CancelButton, &QPushButton::clicked, this, &TForm3::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(Edit1);
+    layout->addWidget(CancelButton, 0, Qt::AlignRight);
     layout->addStretch();
     layout->addWidget(CGauge1);
     setFixedWidth(260);
+}
+
+void TForm3::reject()
+{
+    stopRequested_ = true;
+    CancelButton->setEnabled(false);
 }
 
 void TForm3::Reset(int maximum)
@@ -44,7 +60,7 @@ void TForm3::Advance(int position, qint64 bytes)
 
 void TransferDialogProgress::open()
 {
-    dialog_ = std::make_unique<TForm3>(window_);
+    dialog_ = std::make_unique<TForm3>(window_, language_());
     dialog_->show();
     dialog_->repaint();
 }
@@ -57,6 +73,13 @@ void TransferDialogProgress::reset(int maximum)
 void TransferDialogProgress::advance(int position, qint64 bytes)
 {
     if (dialog_) dialog_->Advance(position, bytes);
+}
+
+bool TransferDialogProgress::stopRequested()
+{
+    if (!dialog_) return false;
+    events_.letThrough();
+    return dialog_ && dialog_->StopRequested();
 }
 
 void TransferDialogProgress::close()

@@ -18,6 +18,7 @@ void ArchiveRecorder::warn(const QString& failure, const QString& fallbackFile)
 bool ArchiveRecorder::keep(ArchiveEntry entry, const QByteArray& image)
 {
     const ArchiveResult result = archive_.Add(std::move(entry), image);
+    lastKept_ = result;
     if (result.ok()) return true;
     warn(result.failure, result.fallbackFile);
     return !result.fallbackFile.isEmpty();

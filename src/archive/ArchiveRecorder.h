@@ -21,6 +21,8 @@ public:
     // A chip's content just read: kept, then its read journalled. Kept first, so a failing
     // database is said once, with where the image went instead. False as keep.
     bool keepRead(const ArchiveEntry& entry, const QByteArray& image);
+    // Where the last image kept went: its entry's id, or the fallback file (id 0).
+    const ArchiveResult& lastKept() const { return lastKept_; }
     // One row of the journal of chip operations.
     void journal(const QString& operation, const QString& chip, const QString& type, const QString& result,
                  const QString& sha256 = {});
@@ -31,6 +33,7 @@ private:
     ChipArchive& archive_;
     Warning warn_;
     bool warned_ = false;
+    ArchiveResult lastKept_;
 };
 
 // The journal's operations and the results of a chip operation.
@@ -43,6 +46,7 @@ inline const QString Check = QStringLiteral("check");
 namespace JournalResult {
 inline const QString Done = QStringLiteral("done");
 inline const QString Failed = QStringLiteral("failed");
+inline const QString Stopped = QStringLiteral("stopped"); // by the user, under way
 } // namespace JournalResult
 
 // A warning shown as a message box of `prompts` in `language`.

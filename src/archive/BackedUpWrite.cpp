@@ -17,19 +17,35 @@ constexpr Bilingual BackupNotKept{"Содержимое микросхемы н�
                                   "The chip's content could be kept neither in the archive nor in a file. "
                                   "Write the chip without a backup?"};
 
+constexpr Bilingual StoppedPartlyWritten{"Запись остановлена после записанной страницы: микросхема %1 теперь записана "
+                                         "частично. ",
+                                         "The write was stopped after the page being written: the %1 chip is now "
+                                         "partly written. "};
+constexpr Bilingual BeforeInEntry{"Её содержимое до записи сохранено в архиве (запись %1). Записать его обратно?",
+                                  "Its content before the write is kept in the archive (entry %1). Write it back?"};
+constexpr Bilingual BeforeInFile{"Её содержимое до записи сохранено в файле %1. Записать его обратно?",
+                                 "Its content before the write is kept in the file %1. Write it back?"};
+constexpr Bilingual BeforeNotKept{"Её содержимое до записи не сохранялось.",
+                                  "Its content before the write was not kept."};
+
 BackedUpWriteResult Finish(ProgrammerLink& link, TransferProgress& progress, TransferResult result)
 {
     link.ClosePort();
     progress.close();
-    return {result, std::nullopt};
+    BackedUpWriteResult finished;
+    finished.written = result;
+    return finished;
 }
 
-// The chip's content before the write; nothing when it could not be read (journalled).
+// The chip's content before the write; nothing when it could not be read (journalled) or when
+// the user stopped the read (`stopped`).
 std::optional<QByteArray> ReadContent(ProgrammerLink& link, TransferProgress& progress, Language language,
-                                      ArchiveRecorder& archive, const BackedUpWriteRequest& request)
+                                      ArchiveRecorder& archive, const BackedUpWriteRequest& request, bool& stopped)
 {
-    std::optional<QByteArray> content = ReadChipBlocks(link, request.chip.read, progress, language);
-    if (!content)
+    TransferResult read = TransferResult::Failed;
+    std::optional<QByteArray> content = ReadChipBlocks(link, request.chip.read, progress, language, read);
+    stopped = read == TransferResult::Stopped;
+    if (!content && !stopped)
         archive.journal(JournalOperation::Read, QString::fromLatin1(request.chip.name), request.type,
                         JournalResult::Failed);
     return content;
@@ -49,6 +65,20 @@ bool Keep(ArchiveRecorder& archive, const BackedUpWriteRequest& request, const Q
 
 } // namespace
 
+bool OfferRestoreAfterStop(Prompts& prompts, const BackedUpWriteResult& result, const QString& chip, Language language)
+{
+    const QString stopped = StoppedPartlyWritten.in(language).arg(chip);
+    if (!result.before || (result.beforeEntry == 0 && result.beforeFile.isEmpty())) {
+        prompts.message(stopped + BeforeNotKept.in(language), MessageTitle.in(language), PromptButtons::Ok,
+                        PromptIcon::Warning);
+        return false;
+    }
+    const QString where = result.beforeEntry != 0 ? BeforeInEntry.in(language).arg(result.beforeEntry)
+                                                  : BeforeInFile.in(language).arg(result.beforeFile);
+    return prompts.message(stopped + where, MessageTitle.in(language), PromptButtons::YesNo, PromptIcon::Warning) ==
+           PromptAnswer::Yes;
+}
+
 bool AskToWriteWithoutBackup(Prompts& prompts, BackupMissing missing, Language language)
 {
     const Bilingual& text = missing == BackupMissing::ReadFailed ? BackupNotRead : BackupNotKept;
@@ -66,9 +96,12 @@ BackedUpWriteResult RunBackedUpWrite(ProgrammerLink& link, TransferProgress& pro
 
     // The chip is read once, for the backup and for the preview alike. It is archived after the
     // preview's answer, so that its entry says whether the write followed.
+    std::optional<QByteArray> before;
     if (request.backup || questions.confirmWrite) {
         std::optional<BackupMissing> missing;
-        const std::optional<QByteArray> content = ReadContent(link, progress, language, archive, request);
+        bool stopped = false;
+        const std::optional<QByteArray> content = ReadContent(link, progress, language, archive, request, stopped);
+        if (stopped) return Finish(link, progress, TransferResult::Cancelled);
         if (!content) {
             missing = BackupMissing::ReadFailed;
         } else {
@@ -87,16 +120,30 @@ BackedUpWriteResult RunBackedUpWrite(ProgrammerLink& link, TransferProgress& pro
             if (!link.OpenProgrammerPort(language) || !link.CheckAdapter(language))
                 return Finish(link, progress, TransferResult::Failed);
         }
+        if (!missing) before = content;
     }
 
     const QString chip = QString::fromLatin1(request.chip.name);
     const QString sha256 = ChipArchive::Sha256(request.image);
-    BackedUpWriteResult result =
-        Finish(link, progress, WriteChipPages(link, request.chip.write, request.image, progress, language));
+    BackedUpWriteResult result;
+    result.written = WriteChipPages(link, request.chip.write, request.image, progress, language);
+    if (before) {
+        result.before = before;
+        result.beforeEntry = archive.lastKept().id;
+        result.beforeFile = archive.lastKept().fallbackFile;
+    }
     const bool written = result.written == TransferResult::Completed;
-    archive.journal(JournalOperation::Write, chip, request.type, written ? JournalResult::Done : JournalResult::Failed,
+    archive.journal(JournalOperation::Write, chip, request.type,
+                    written                                     ? JournalResult::Done
+                    : result.written == TransferResult::Stopped ? JournalResult::Stopped
+                                                                : JournalResult::Failed,
                     sha256);
-    if (!written || !request.verify) return result;
+    // The check reads the chip back on the port the write used.
+    progress.close();
+    if (!written || !request.verify) {
+        link.ClosePort();
+        return result;
+    }
 
     result.check = VerifyChipAgainstImage(link, request.chip, request.image, progress, language);
     archive.journal(JournalOperation::Check, chip, request.type,

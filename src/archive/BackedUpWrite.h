@@ -42,10 +42,21 @@ struct BackedUpWriteQuestions {
 bool AskToWriteWithoutBackup(Prompts& prompts, BackupMissing missing, Language language);
 
 struct BackedUpWriteResult {
-    // Cancelled: the user answered no to a question; nothing was written.
+    // Cancelled: the user answered no to a question or stopped the backup read; nothing was
+    // written. Stopped: the user stopped the write after a page; the chip is partly written.
     TransferResult written = TransferResult::Failed;
     std::optional<VerifyResult> check; // set when the written chip was read back
+    // The chip's content before the write, when it was read and kept: in the archive entry
+    // `beforeEntry`, or else in the fallback file `beforeFile`.
+    std::optional<QByteArray> before;
+    qint64 beforeEntry = 0;
+    QString beforeFile;
 };
+
+// After a stopped write: says that the chip is now partly written and where its content before
+// the write is kept, and offers to write that content back; true when the user wants it back.
+// Without a kept content it only says so, and returns false.
+bool OfferRestoreAfterStop(Prompts& prompts, const BackedUpWriteResult& result, const QString& chip, Language language);
 
 // The port must be open and the adapter checked; it is closed afterwards whatever the outcome.
 BackedUpWriteResult RunBackedUpWrite(ProgrammerLink& link, TransferProgress& progress, Language language,

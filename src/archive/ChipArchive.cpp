@@ -7,7 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QPluginLoader>
 #include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlDriverPlugin>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -71,6 +75,18 @@ bool Run(QSqlQuery& query, const QString& statement, const QVariantList& values 
     return query.exec();
 }
 
+// The archive's own database driver from its plugin file alone. Asking Qt SQL for a driver by
+// name first reads every driver plugin installed, PostgreSQL's and its libraries among them,
+// which a chip read that ends in a SQLite file waits for. Nothing when the file is not where
+// Qt's plugins are installed.
+QSqlDriver* LoadOwnDriver(const QString& driver, bool sqlite)
+{
+    const QString file = sqlite ? QStringLiteral("libqsqlite") : QStringLiteral("libqsqlpsql");
+    QPluginLoader plugin(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/sqldrivers/") + file);
+    auto* factory = qobject_cast<QSqlDriverPlugin*>(plugin.instance());
+    return factory ? factory->create(driver) : nullptr;
+}
+
 QString NewConnectionName()
 {
     static std::atomic<int> counter{0};
@@ -110,11 +126,16 @@ bool ChipArchive::open()
     if (opened_) return true;
     const bool sqlite = location_.kind == ArchiveLocation::Kind::SQLite;
     const QString driver = sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
-    if (!QSqlDatabase::isDriverAvailable(driver))
+    QSqlDatabase db;
+    if (QSqlDatabase::contains(connection_))
+        db = QSqlDatabase::database(connection_, false);
+    else if (QSqlDriver* own = LoadOwnDriver(driver, sqlite))
+        db = QSqlDatabase::addDatabase(own, connection_);
+    else if (QSqlDatabase::isDriverAvailable(driver))
+        db = QSqlDatabase::addDatabase(driver, connection_);
+    else
         return fail(
             Tr(language_, "драйвер Qt SQL %1 не установлен", "the Qt SQL driver %1 is not installed").arg(driver));
-    QSqlDatabase db = QSqlDatabase::contains(connection_) ? QSqlDatabase::database(connection_, false)
-                                                          : QSqlDatabase::addDatabase(driver, connection_);
     if (sqlite) {
         QDir().mkpath(QFileInfo(location_.sqliteFile).absolutePath());
         db.setDatabaseName(location_.sqliteFile);

@@ -112,28 +112,30 @@ public:
               discovery_(link_, ports_, display_)
     {
         link_.setReplyWait(ReplyWait::Direct);
+        TerminalProgress::StopOnInterrupt();
     }
 
-    // Finds the programmer and checks its firmware; the failure has been reported when false. A
-    // named port that is not there is said once, before anything tries to open it.
+    // Finds the programmer and checks its firmware, leaving the port open for the command; the
+    // failure has been reported when false. A named port that is not there is said once, before
+    // anything tries to open it.
     bool find()
     {
         if (NamedPortMissing(portOption_)) {
             Fail(ExitDeviceFailure, QStringLiteral("the port %1 does not exist").arg(PortOverride(portOption_)));
             return false;
         }
-        return discovery_.FindProgrammer(CliLanguage);
+        return discovery_.FindProgrammer(CliLanguage, PortAfterwards::KeptOpen);
     }
-    bool open() { return link_.OpenProgrammerPort(CliLanguage); }
+    bool open() { return link_.EnsurePortOpen(CliLanguage); }
     ProgrammerLink& link() { return link_; }
     PortList& ports() { return ports_; }
 
-    // Reads the whole chip; the image, or nothing when the read failed (reported).
-    std::optional<QByteArray> readChip(const ProgrammerChip& chip)
+    // Reads the whole chip; the image, or nothing when the read failed (reported) or was stopped.
+    std::optional<QByteArray> readChip(const ProgrammerChip& chip, TransferResult& result)
     {
+        result = TransferResult::Failed;
         if (!open()) return std::nullopt;
         TerminalProgress progress;
-        TransferResult result = TransferResult::Failed;
         return ReadWholeChip(link_, chip.read, progress, CliLanguage, result);
     }
 
@@ -177,6 +179,21 @@ private:
     ProgrammerLink link_;
     ProgrammerDiscovery discovery_;
 };
+
+// What a write stopped after a page left, and how to put the chip's content back.
+void ReportStoppedWrite(const ProgrammerChip& chip, const BackedUpWriteResult& result)
+{
+    QTextStream err(stderr);
+    err << "kavro-cli: stopped (Ctrl+C) after the page being written; the " << chip.name << " is now partly written; ";
+    if (result.before && result.beforeEntry != 0)
+        err << "its content before the write is archive entry " << result.beforeEntry << " (kavro-cli archive restore "
+            << result.beforeEntry << ' ' << chip.name << " writes it back)\n";
+    else if (result.before && !result.beforeFile.isEmpty())
+        err << "its content before the write is in " << result.beforeFile << " (kavro-cli write " << chip.name << ' '
+            << result.beforeFile << " writes it back)\n";
+    else
+        err << "its content before the write was not kept\n";
+}
 
 // Prints the first differences as address, file byte and chip byte, then the outcome.
 void ReportComparison(const QByteArray& dump, const VerifyResult& result, const QString& path)
@@ -252,8 +269,15 @@ int RunRead(const QStringList& args)
     if (!chip) return ExitBadArguments;
     ProgrammerSession session(parsed->value(PortOption), parsed->has(TraceOption));
     if (!session.find()) return ExitDeviceFailure;
-    const auto image = session.readChip(*chip);
+    TransferResult read = TransferResult::Failed;
+    const auto image = session.readChip(*chip, read);
     CliArchive archive;
+    if (read == TransferResult::Stopped) {
+        archive.journal(JournalOperation::Read, chip->name, JournalResult::Stopped);
+        QTextStream(stderr) << "kavro-cli: stopped (Ctrl+C); nothing was written to " << parsed->value(OutOption)
+                            << " and nothing was archived\n";
+        return ExitStopped;
+    }
     if (!image) {
         archive.journal(JournalOperation::Read, chip->name, JournalResult::Failed);
         return ExitDeviceFailure;
@@ -296,6 +320,11 @@ int CheckChip(ProgrammerSession& session, const ProgrammerChip& chip, const QByt
 {
     const VerifyResult result = session.verifyChip(chip, dump);
     const QString sha256 = ChipArchive::Sha256(dump);
+    if (result.stopped) {
+        archive.journal(JournalOperation::Check, chip.name, JournalResult::Stopped, sha256);
+        QTextStream(stderr) << "kavro-cli: stopped (Ctrl+C); the chip was not checked\n";
+        return ExitStopped;
+    }
     if (!result.readBack) {
         archive.journal(JournalOperation::Check, chip.name, JournalResult::Failed, sha256);
         return ExitDeviceFailure;
@@ -371,8 +400,21 @@ int WriteChipWithBackup(const ChipWriteRequest& request)
     if (!session.find()) return ExitDeviceFailure;
     CliArchive archive;
     const BackedUpWriteResult result = session.writeChip(request, archive);
+    if (result.written == TransferResult::Stopped) {
+        ReportStoppedWrite(*request.chip, result);
+        return ExitStopped;
+    }
+    // Stopped while the chip was read for the backup: nothing was written.
+    if (result.written == TransferResult::Cancelled && TerminalProgress::Interrupted()) {
+        QTextStream(stderr) << "kavro-cli: stopped (Ctrl+C) before anything was written; the chip is as it was\n";
+        return ExitStopped;
+    }
     if (result.written != TransferResult::Completed) return ExitDeviceFailure;
     if (!result.check) return ExitDone;
+    if (result.check->stopped) {
+        QTextStream(stderr) << "kavro-cli: stopped (Ctrl+C); the chip was written but not checked\n";
+        return ExitStopped;
+    }
     if (!result.check->readBack) return ExitDeviceFailure;
     ReportComparison(request.image, *result.check, request.file);
     return result.check->matches() ? ExitDone : ExitChipDiffers;

@@ -14,6 +14,7 @@ enum ExitStatus : int {
     ExitChipDiffers = 4,   // verify found the chip different from the dump; diff found differences;
                            // keys import refused some lines
     ExitKeyNotFound = 4,   // find found the key nowhere in the record
+    ExitStopped = 130,     // Ctrl+C stopped a chip transfer, as a shell counts a program SIGINT ended
 };
 
 struct CliCommand {

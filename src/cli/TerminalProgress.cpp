@@ -1,11 +1,27 @@
 #include "cli/TerminalProgress.h"
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
 constexpr int BarWidth = 40;
+
+volatile std::sig_atomic_t interrupted = 0;
+void NoteInterrupt(int) { interrupted = 1; }
+} // namespace
+
+void TerminalProgress::StopOnInterrupt()
+{
+    struct sigaction stop {};
+    stop.sa_handler = NoteInterrupt;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGINT, &stop, nullptr);
 }
+
+bool TerminalProgress::Interrupted() { return interrupted != 0; }
+
+bool TerminalProgress::stopRequested() { return Interrupted(); }
 
 TerminalProgress::TerminalProgress() : terminal_(isatty(STDERR_FILENO) != 0) {}
 

@@ -2,7 +2,17 @@
 
 #include <QProgressBar>
 
-void GaugeProgress::open() { reset(1); }
+void GaugeProgress::open()
+{
+    stopRequested_ = false;
+    reset(1);
+}
+
+bool GaugeProgress::stopRequested()
+{
+    events_.letThrough();
+    return stopRequested_;
+}
 
 void GaugeProgress::reset(int maximum)
 {

@@ -35,6 +35,13 @@ constexpr std::array<std::pair<const char*, const char*>, 7> ChipChoices{{
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 constexpr Bilingual AllFiles{"все файлы", "all files"};
+constexpr Bilingual CancelCaption{"&Отмена", "&Cancel"};
+constexpr Bilingual ReadStopped{"Чтение остановлено: файл не изменён, в архив ничего не записано.",
+                                "Reading stopped: the file was not changed and nothing was archived."};
+constexpr Bilingual RestoredAfterStop{"Содержимое микросхемы до записи записано обратно.",
+                                      "The chip's content before the write was written back."};
+constexpr Bilingual CheckStopped{"Микросхема записана, проверка записи остановлена.",
+                                 "The chip was written; its check was stopped."};
 constexpr Bilingual DumpTooLarge{
     "Файл %1 содержит %2 байт, больше, чем %3 байт микросхемы %4. Ничего не записано.",
     "The file %1 holds %2 bytes, more than the %3 bytes of a %4. Nothing has been written."};
@@ -73,6 +80,11 @@ TForm2::TForm2(ProgrammerLink& link, Prompts& prompts, Language language, QWidge
     Button2 = button("Button2", "&Записать");
     Button1 = button("Button1", "&Считать");
     Button3 = button("Button3", "Зак&рыть");
+    CancelButton = new QPushButton(CancelCaption.in(language_), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->setAutoDefault(false);
+    CancelButton->setEnabled(false);
+    connect(CancelButton, &QPushButton::clicked, this, &TForm2::reject);
     Button1->setEnabled(false);
     Button2->setEnabled(false);
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
@@ -89,6 +101,7 @@ TForm2::TForm2(ProgrammerLink& link, Prompts& prompts, Language language, QWidge
     buttons->addWidget(Button2);
     buttons->addWidget(Button1);
     buttons->addWidget(Button3);
+    buttons->addWidget(CancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(RadioGroup1);
     layout->addLayout(buttons);
@@ -124,21 +137,26 @@ void TForm2::Button2Click()
 
 void TForm2::reject()
 {
-    if (!busy_) QDialog::reject();
+    if (busy_)
+        progress_->requestStop();
+    else
+        QDialog::reject();
 }
 
 void TForm2::SetControlsEnabled(bool enabled)
 {
     for (QWidget* control : std::initializer_list<QWidget*>{RadioGroup1, Button1, Button2, Button3})
         control->setEnabled(enabled);
+    CancelButton->setEnabled(!enabled);
 }
 
 void TForm2::RunOperation(TransferResult (TForm2::*operation)(const ProgrammerChip&), const char* completed,
                           const char* failed)
 {
     if (busy_ || ItemIndex() < 0) return;
-    // Every control stays disabled while the operation runs: a reply wait lets clicks through, and
-    // none of them may start a second operation or close the dialog under the first.
+    // Every control but Cancel stays disabled while the operation runs: a reply wait and the
+    // transfer let clicks through, and none of them may start a second operation or close the
+    // dialog under the first.
     busy_ = true;
     SetControlsEnabled(false);
     const TransferResult result = (this->*operation)(*FindChip(QString::fromLatin1(ChipChoices[ItemIndex()].second)));
@@ -168,6 +186,9 @@ TransferResult TForm2::ReadChip(const ProgrammerChip& chip)
     // An existing dump is replaced only by a whole chip.
     const TransferResult read =
         ReadChipToImage(link_, chip.read, dump->path, *progress_, language_, ImageFileMode::ReplacedWhenComplete);
+    if (read == TransferResult::Stopped)
+        prompts_.message(ReadStopped.in(language_), MessageTitle.in(language_), PromptButtons::Ok,
+                         PromptIcon::Information);
     if (read != TransferResult::Completed) return read;
     // What is archived is the dump as it lies on disk now.
     QString error;
@@ -210,13 +231,45 @@ TransferResult TForm2::WriteChip(const ProgrammerChip& chip)
     const BackedUpWriteResult result = RunBackedUpWrite(
         link_, *progress_, language_, archive, request,
         {[this](BackupMissing missing) { return AskToWriteWithoutBackup(prompts_, missing, language_); }, {}});
+    if (result.written == TransferResult::Stopped) OfferRestore(chip, result);
     if (result.written != TransferResult::Completed) return result.written;
+    if (result.check->stopped) {
+        prompts_.message(CheckStopped.in(language_), MessageTitle.in(language_), PromptButtons::Ok,
+                         PromptIcon::Information);
+        return TransferResult::Stopped;
+    }
     if (!result.check->readBack) return TransferResult::Failed;
     if (!result.check->matches()) {
         ShowVerifyMismatch(prompts_, *result.check, language_);
         return TransferResult::Failed;
     }
     return TransferResult::Completed;
+}
+
+void TForm2::OfferRestore(const ProgrammerChip& chip, const BackedUpWriteResult& stopped)
+{
+    if (!OfferRestoreAfterStop(prompts_, stopped, QString::fromLatin1(chip.name), language_)) return;
+    if (!link_.OpenProgrammerPort(language_) || !link_.CheckAdapter(language_)) return;
+    ArchiveRecorder archive(Archive(), WarnInMessageBox(prompts_, language_));
+    const QString from =
+        stopped.beforeEntry != 0 ? QStringLiteral("archive entry %1").arg(stopped.beforeEntry) : stopped.beforeFile;
+    const BackedUpWriteRequest request{
+        chip, *stopped.before, {}, from, ArchiveSource::ProgrammerMode, backupBeforeWrite_, true};
+    const BackedUpWriteResult restored = RunBackedUpWrite(
+        link_, *progress_, language_, archive, request,
+        {[this](BackupMissing missing) { return AskToWriteWithoutBackup(prompts_, missing, language_); }, {}});
+    // A restore stopped in turn offers the content before the first write again.
+    if (restored.written == TransferResult::Stopped) {
+        OfferRestore(chip, stopped);
+        return;
+    }
+    if (restored.written != TransferResult::Completed || !restored.check->readBack) return;
+    if (!restored.check->matches()) {
+        ShowVerifyMismatch(prompts_, *restored.check, language_);
+        return;
+    }
+    prompts_.message(RestoredAfterStop.in(language_), MessageTitle.in(language_), PromptButtons::Ok,
+                     PromptIcon::Information);
 }
 
 std::optional<QByteArray> TForm2::LoadDump(const QString& path, const ProgrammerChip& chip)

@@ -18,6 +18,7 @@ class ChipArchive;
 class Prompts;
 class ProgrammerLink;
 class QButtonGroup;
+struct BackedUpWriteResult;
 class QGroupBox;
 class QProgressBar;
 class QPushButton;
@@ -44,12 +45,14 @@ public:
     void Button1Click();
     void Button2Click();
 
-    // Escape and Button3 close the dialog, except while an operation runs.
+    // Escape and Button3 close the dialog; while an operation runs, Escape and the Cancel button
+    // stop its transfer instead (a read keeps nothing, a write stops after the page being written).
     void reject() override;
 
 private:
-    // Runs one operation with every control disabled, then shows its outcome: the completion
-    // message, nothing when the user cancelled at the insert-chip prompt, or the error message.
+    // Runs one operation with every control but Cancel disabled, then shows its outcome: the
+    // completion message, nothing when the user cancelled at the insert-chip prompt or stopped the
+    // transfer (a stopped write has said what it left), or the error message.
     void RunOperation(TransferResult (TForm2::*operation)(const ProgrammerChip&), const char* completed,
                       const char* failed);
     // `binaryFilter` with "all files" after it, in the window's language.
@@ -57,6 +60,9 @@ private:
     TransferResult ReadChip(const ProgrammerChip& chip);
     // Writes the dump, then reads the chip back and compares it with the dump.
     TransferResult WriteChip(const ProgrammerChip& chip);
+    // After a write the user stopped: says so and, when the user wants it, writes the chip's
+    // content before the write back, through the same backed-up write.
+    void OfferRestore(const ProgrammerChip& chip, const BackedUpWriteResult& stopped);
     // The dump's bytes; a file that cannot be read or is larger than the chip is refused with a
     // message naming it.
     std::optional<QByteArray> LoadDump(const QString& path, const ProgrammerChip& chip);
@@ -78,6 +84,7 @@ private:
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
     QPushButton* Button3 = nullptr;
+    QPushButton* CancelButton = nullptr;
     QProgressBar* gauge_ = nullptr;
     std::unique_ptr<GaugeProgress> progress_;
 };

@@ -30,15 +30,35 @@ QString BlockReplyFault(BlockReply reply, BlockPlace place, std::uint32_t receiv
     return prefix + NoReplyInTime.in(language);
 }
 
-bool TakeBlockReply(ProgrammerLink& link, std::uint32_t expected, BlockPlace place, Language language)
+bool BlockExchange::Exchange(const Packet& request, std::uint32_t expected, BlockPlace place)
 {
-    const BlockReply reply = link.ReadBlockReply(expected);
-    if (reply == BlockReply::Whole) return true;
+    // Bytes waiting before the first request were left by an earlier exchange, not by a block.
+    // Later requests go out only on a quiet line, so nothing more is written after a fault.
+    if (!previous_) {
+        link_.SendPacket(request);
+    } else if (const QByteArray stray = link_.SendPacketOnQuietLine(request); !stray.isEmpty()) {
+        return Fail(BlockReply::Long, *previous_, previousLength_ + stray.size(), previousLength_);
+    }
+    const BlockReply reply = link_.ReadBlockReply(expected);
+    if (reply != BlockReply::Whole)
+        return Fail(reply, place, static_cast<std::uint32_t>(link_.LastReply().bytes.size()), expected);
+    previous_ = place;
+    previousLength_ = expected;
+    return true;
+}
+
+bool BlockExchange::Finish()
+{
+    if (!previous_ || link_.QuietAfterLastReply()) return true;
+    return Fail(BlockReply::Long, *previous_, previousLength_ + 1, previousLength_);
+}
+
+bool BlockExchange::Fail(BlockReply reply, BlockPlace place, std::uint32_t received, std::uint32_t expected)
+{
     const Bilingual& failed =
         place.direction == TransferDirection::Read ? LinkTexts::ReadConnectionLost : LinkTexts::WriteConnectionLost;
-    link.prompts().message(failed.in(language) + QStringLiteral("\n") +
-                               BlockReplyFault(reply, place, static_cast<std::uint32_t>(link.LastReply().bytes.size()),
-                                               expected, language),
-                           LinkTexts::ErrorLoud.in(language), PromptButtons::Ok, PromptIcon::Error);
+    link_.prompts().message(failed.in(language_) + QStringLiteral("\n") +
+                                BlockReplyFault(reply, place, received, expected, language_),
+                            LinkTexts::ErrorLoud.in(language_), PromptButtons::Ok, PromptIcon::Error);
     return false;
 }

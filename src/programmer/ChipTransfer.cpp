@@ -20,6 +20,18 @@ TransferResult Finish(ProgrammerLink& link, TransferProgress& progress, Transfer
     return result;
 }
 
+// For as long as a transfer reads the port itself.
+class TransferRunning {
+public:
+    explicit TransferRunning(ProgrammerLink& link) : link_(link) { link_.SetTransferRunning(true); }
+    ~TransferRunning() { link_.SetTransferRunning(false); }
+    TransferRunning(const TransferRunning&) = delete;
+    TransferRunning& operator=(const TransferRunning&) = delete;
+
+private:
+    ProgrammerLink& link_;
+};
+
 } // namespace
 
 bool AskInsertChip(ProgrammerLink& link, const Bilingual& text, Language language)
@@ -29,17 +41,26 @@ bool AskInsertChip(ProgrammerLink& link, const Bilingual& text, Language languag
 }
 
 std::optional<QByteArray> ReadChipBlocks(ProgrammerLink& link, const ChipGeometry& geometry, TransferProgress& progress,
-                                         Language language)
+                                         Language language, TransferResult& result)
 {
+    const TransferRunning running(link);
+    BlockExchange exchange(link, language);
     progress.reset(geometry.blockCount);
     QByteArray buffer(geometry.blockCount * BlockSize, '\xFF');
+    result = TransferResult::Failed;
     for (int block = 0; block < geometry.blockCount; ++block) {
-        link.SendPacket({geometry.command, static_cast<std::uint16_t>(block), true, {}});
-        if (!TakeBlockReply(link, BlockSize, {TransferDirection::Read, block, block * BlockSize}, language))
+        if (progress.stopRequested()) {
+            result = TransferResult::Stopped;
+            return std::nullopt;
+        }
+        if (!exchange.Exchange({geometry.command, static_cast<std::uint16_t>(block), true, {}}, BlockSize,
+                               {TransferDirection::Read, block, block * BlockSize}))
             return std::nullopt;
         buffer.replace(block * BlockSize, BlockSize, link.LastReply().bytes);
         progress.advance(block + 1, qint64(block + 1) * BlockSize);
     }
+    if (!exchange.Finish()) return std::nullopt;
+    result = TransferResult::Completed;
     return buffer;
 }
 
@@ -51,8 +72,8 @@ std::optional<QByteArray> ReadWholeChip(ProgrammerLink& link, const ChipGeometry
         result = Finish(link, progress, TransferResult::Cancelled);
         return std::nullopt;
     }
-    std::optional<QByteArray> image = ReadChipBlocks(link, geometry, progress, language);
-    result = Finish(link, progress, image ? TransferResult::Completed : TransferResult::Failed);
+    std::optional<QByteArray> image = ReadChipBlocks(link, geometry, progress, language, result);
+    Finish(link, progress, result);
     return image;
 }
 
@@ -96,6 +117,8 @@ TransferResult WriteChipPages(ProgrammerLink& link, const ChipGeometry& geometry
     // What lies beyond the end of a short image is written as an erased chip holds it.
     if (buffer.size() < geometry.imageSize()) buffer.append(geometry.imageSize() - buffer.size(), '\xFF');
 
+    const TransferRunning running(link);
+    BlockExchange exchange(link, language);
     progress.reset(geometry.blockCount);
     int offset = 0;
     int chunkInPage = 0;
@@ -109,10 +132,12 @@ TransferResult WriteChipPages(ProgrammerLink& link, const ChipGeometry& geometry
             ++page;
             progress.advance(page, offset);
         }
-        link.SendPacket({geometry.command, pageNumber, completesPage, chunk});
-        if (!TakeBlockReply(link, 1, {TransferDirection::Write, pageNumber, offset - geometry.chunkSize}, language))
+        if (!exchange.Exchange({geometry.command, pageNumber, completesPage, chunk}, 1,
+                               {TransferDirection::Write, pageNumber, offset - geometry.chunkSize}))
             return TransferResult::Failed;
         link.clock().sleepMs(PauseAfterChunkMs);
+        // A stop is taken only between pages: the programmer commits a page on its last chunk.
+        if (completesPage && page < geometry.blockCount && progress.stopRequested()) return TransferResult::Stopped;
     }
-    return TransferResult::Completed;
+    return exchange.Finish() ? TransferResult::Completed : TransferResult::Failed;
 }

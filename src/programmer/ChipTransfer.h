@@ -16,7 +16,12 @@ class ProgrammerLink;
 class TransferProgress;
 struct ChipGeometry;
 
-enum class TransferResult { Completed, Cancelled, Failed };
+enum class TransferResult {
+    Completed,
+    Cancelled, // the user declined a question before anything was sent
+    Failed,    // reported to the user
+    Stopped,   // the user stopped it under way: a read keeps nothing, a write leaves the chip partly written
+};
 
 constexpr int PauseAfterChunkMs = 20;
 
@@ -39,10 +44,11 @@ TransferResult ReadChipToImage(ProgrammerLink& link, const ChipGeometry& geometr
                                ImageFileMode mode = ImageFileMode::EmptiedFirst);
 
 // The block loop of a read, without prompt and without closing the port: every block of the
-// chip into memory, the progress moving with each. A block that does not come is reported; the
-// result is then empty.
+// chip into memory, the progress moving with each. A block that does not come is reported, and
+// a stop asked for through the progress ends the loop before the next block; the result is then
+// empty and `result` says which.
 std::optional<QByteArray> ReadChipBlocks(ProgrammerLink& link, const ChipGeometry& geometry, TransferProgress& progress,
-                                         Language language);
+                                         Language language, TransferResult& result);
 
 // The question before a transfer: true when the user inserted the chip and pressed OK.
 bool AskInsertChip(ProgrammerLink& link, const Bilingual& text, Language language);
@@ -52,6 +58,7 @@ bool AskInsertChip(ProgrammerLink& link, const Bilingual& text, Language languag
 TransferResult WriteImageToChip(ProgrammerLink& link, const ChipGeometry& geometry, const QByteArray& image,
                                 TransferProgress& progress, Language language);
 // The page loop of a write, without prompt and without closing the port; the chip must be in
-// the socket and the adapter checked.
+// the socket and the adapter checked. A stop asked for through the progress ends it after the
+// page being written.
 TransferResult WriteChipPages(ProgrammerLink& link, const ChipGeometry& geometry, const QByteArray& image,
                               TransferProgress& progress, Language language);

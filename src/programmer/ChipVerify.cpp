@@ -17,11 +17,13 @@ VerifyResult VerifyChipAgainstImage(ProgrammerLink& link, const ProgrammerChip& 
                                     TransferProgress& progress, Language language)
 {
     VerifyResult result;
-    if (!link.OpenProgrammerPort(language)) return result;
+    if (!link.EnsurePortOpen(language)) return result;
     progress.open();
-    std::optional<QByteArray> chipBytes = ReadChipBlocks(link, chip.read, progress, language);
+    TransferResult read = TransferResult::Failed;
+    std::optional<QByteArray> chipBytes = ReadChipBlocks(link, chip.read, progress, language, read);
     link.ClosePort();
     progress.close();
+    result.stopped = read == TransferResult::Stopped;
     if (!chipBytes) return result;
     result.readBack = true;
     result.chip = std::move(*chipBytes);

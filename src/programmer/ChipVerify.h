@@ -14,7 +14,8 @@ class TransferProgress;
 struct ProgrammerChip;
 
 struct VerifyResult {
-    bool readBack = false; // false: the chip could not be read back (already reported)
+    bool readBack = false; // false: the chip could not be read back (already reported) or the user stopped it
+    bool stopped = false;  // the user stopped the read-back
     int differingBytes = 0;
     int firstDifference = -1; // address of the first differing byte, -1 when none differs
     QByteArray chip;          // what was read back
@@ -22,7 +23,8 @@ struct VerifyResult {
     bool matches() const { return readBack && differingBytes == 0; }
 };
 
-// Opens the port, reads `chip` back with the progress moving, closes the port and compares.
+// Reads `chip` back with the progress moving, on the port the command has open (opened when it
+// is not), closes the port and compares.
 VerifyResult VerifyChipAgainstImage(ProgrammerLink& link, const ProgrammerChip& chip, QByteArray sent,
                                     TransferProgress& progress, Language language);
 

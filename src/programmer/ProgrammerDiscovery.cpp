@@ -26,7 +26,7 @@ ProgrammerDiscovery::ProgrammerDiscovery(ProgrammerLink& link, PortList& ports, 
 {
 }
 
-bool ProgrammerDiscovery::FindProgrammer(Language language)
+bool ProgrammerDiscovery::FindProgrammer(Language language, PortAfterwards afterwards)
 {
     using namespace LinkTexts;
     Prompts& prompts = link_.prompts();
@@ -44,7 +44,7 @@ bool ProgrammerDiscovery::FindProgrammer(Language language)
     UsePort(*port);
     display_.setTitle(ConnectedTitle());
     if (!link_.OpenProgrammerPort(language)) return false;
-    return AskFirmwareVersion(language);
+    return AskFirmwareVersion(language, afterwards);
 }
 
 bool ProgrammerDiscovery::FindProgrammerAtStartUp(Language language)
@@ -76,12 +76,12 @@ void ProgrammerDiscovery::UsePort(const PortEntry& port)
     link_.ProgrammerPresent = true;
 }
 
-bool ProgrammerDiscovery::AskFirmwareVersion(Language language)
+bool ProgrammerDiscovery::AskFirmwareVersion(Language language, PortAfterwards afterwards)
 {
     using namespace LinkTexts;
     Prompts& prompts = link_.prompts();
     if (link_.QueryAdapterVersion(language)) {
-        link_.ClosePort();
+        if (afterwards == PortAfterwards::Closed) link_.ClosePort();
         return true;
     }
     link_.ClosePort();

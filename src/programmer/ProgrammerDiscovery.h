@@ -28,12 +28,16 @@ QString NotConnectedTitle();
 
 constexpr int SettleAfterPlugInMs = 1000;
 
+// Whether the port stays open after a compatible programmer answered: a command that goes on to
+// use it opens the port once.
+enum class PortAfterwards { Closed, KeptOpen };
+
 class ProgrammerDiscovery {
 public:
     ProgrammerDiscovery(ProgrammerLink& link, PortList& ports, DiscoveryDisplay& display);
 
     // True when a compatible programmer answered on the chosen port.
-    bool FindProgrammer(Language language);
+    bool FindProgrammer(Language language, PortAfterwards afterwards = PortAfterwards::Closed);
     // FindProgrammer before the user has asked for anything: no port is no message, and a port
     // that cannot be opened is one message naming it; both leave the not-connected title. The
     // version reply is read directly, as no poll tick runs before the window is shown.
@@ -50,8 +54,9 @@ public:
 
 private:
     void UsePort(const PortEntry& port);
-    // The version query on the opened port; the port is closed afterwards.
-    bool AskFirmwareVersion(Language language);
+    // The version query on the opened port; the port is closed afterwards unless it is to be kept
+    // open for a compatible programmer.
+    bool AskFirmwareVersion(Language language, PortAfterwards afterwards = PortAfterwards::Closed);
 
     ProgrammerLink& link_;
     PortList& ports_;

@@ -49,11 +49,29 @@ bool ProgrammerLink::OpenProgrammerPort(Language language, PortReport report)
 
 void ProgrammerLink::ClosePort() { port_.close(); }
 
+bool ProgrammerLink::EnsurePortOpen(Language language)
+{
+    return (ProgrammerPresent && port_.isOpen()) || OpenProgrammerPort(language);
+}
+
 void ProgrammerLink::SendPacket(const Packet& packet)
 {
-    const QByteArray bytes = EncodePacket(packet);
     port_.clearErrors();
     port_.purge();
+    WritePacket(packet);
+}
+
+QByteArray ProgrammerLink::SendPacketOnQuietLine(const Packet& packet)
+{
+    port_.clearErrors();
+    QByteArray stray = port_.purge();
+    if (stray.isEmpty()) WritePacket(packet);
+    return stray;
+}
+
+void ProgrammerLink::WritePacket(const Packet& packet)
+{
+    const QByteArray bytes = EncodePacket(packet);
     port_.write(QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), PacketBufferSize)));
 }
 
@@ -105,7 +123,7 @@ BlockReply ProgrammerLink::ReadBlockReply(std::uint32_t expected)
         }
         ReadReply(expected, static_cast<int>(deadline - clock_.nowMs()));
         if (lastRead_.size() == expected) {
-            outcome = port_.read(1, ReadGapMs).isEmpty() ? BlockReply::Whole : BlockReply::Long;
+            outcome = BlockReply::Whole;
             break;
         }
         if (!lastRead_.isEmpty()) {
@@ -119,6 +137,8 @@ BlockReply ProgrammerLink::ReadBlockReply(std::uint32_t expected)
     return outcome;
 }
 
+bool ProgrammerLink::QuietAfterLastReply() { return port_.read(1, ReadGapMs).isEmpty(); }
+
 void ProgrammerLink::EnterReaderMode(ReaderModes reader)
 {
     ArmReply(ReaderFrameLength);
@@ -131,7 +151,7 @@ ReplyOutcome ProgrammerLink::LastReply() const { return {replyPending_, replyCom
 
 void ProgrammerLink::PollTick()
 {
-    if (!drivingTicks_) Tick();
+    if (!drivingTicks_ && !transferRunning_) Tick();
 }
 
 void ProgrammerLink::Tick()

@@ -41,7 +41,7 @@ enum class BlockReply {
     Whole,   // exactly the bytes asked for in one read within the time-out, and nothing after them
     Missing, // nothing came within the time-out
     Short,   // fewer bytes: the reply broke off (a gap above 2 ms) or ran past the time-out
-    Long,    // more bytes followed the reply within 2 ms
+    Long,    // more bytes followed the reply: found before the next request, or after the last
     Lost,    // the port hung up or is closed
 };
 
@@ -60,16 +60,27 @@ public:
     // or silently while no programmer is present).
     bool OpenProgrammerPort(Language language, PortReport report = PortReport::EveryAttempt);
     void ClosePort();
+    // OpenProgrammerPort unless the command has the port open already: a command opens it once.
+    bool EnsurePortOpen(Language language);
     // Sends `packet`. Bytes waiting on the port are thrown away first, so that nothing left from
     // an earlier exchange passes for this request's reply.
     void SendPacket(const Packet& packet);
+    // Sends `packet` only when no byte is waiting on the port; otherwise sends nothing and returns
+    // the bytes that were waiting, thrown away.
+    QByteArray SendPacketOnQuietLine(const Packet& packet);
     // Sends `request` and waits, as the reply wait says, until one read returns `expected` bytes
     // or the time-out passes.
     ReplyOutcome AwaitReply(const Packet& request, std::uint32_t expected);
     // The reply to a block request just sent, read directly under the reply time-out; LastReply()
-    // holds it when whole. A reply is too long when another byte follows it within the read
-    // rule's 2 ms gap, which costs that gap after each block.
+    // holds it when whole. It is taken the moment its last byte is there: bytes that follow it are
+    // found by the next request's clearing of the port, or by QuietAfterLastReply.
     BlockReply ReadBlockReply(std::uint32_t expected);
+    // After the last reply of a transfer: true when no byte follows it within the read rule's
+    // 2 ms gap.
+    bool QuietAfterLastReply();
+    // While a transfer reads the port itself, the window's poll ticks leave the port alone: a tick
+    // between two blocks would take the stray bytes the next request must find.
+    void SetTransferRunning(bool running) { transferRunning_ = running; }
     // From now on the poll ticks hand each frame of a running key reader to OnReaderFrame.
     void EnterReaderMode(ReaderModes reader);
     // Replies are exchanges again; frames still arriving are no longer handed on.
@@ -103,6 +114,8 @@ public:
     std::function<void(ReaderModes readerMode)> OnProgrammerLost;
 
 private:
+    // Writes the packet's own bytes, on a port already cleared.
+    void WritePacket(const Packet& packet);
     // Starts the wait for a reply of `expected` bytes: pending, not yet whole, no tick counted.
     void ArmReply(std::uint32_t expected);
     // Reads the port directly, without waiting for a poll tick, until one read returns the armed
@@ -121,6 +134,7 @@ private:
     Prompts& prompts_;
     Clock& clock_;
     bool drivingTicks_ = false;
+    bool transferRunning_ = false;
     QByteArray lastRead_;
     std::uint32_t expectedReplyLength_ = 0;
     bool replyPending_ = false;

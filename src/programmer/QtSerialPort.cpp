@@ -134,7 +134,9 @@ QByteArray QtSerialPort::purge()
         port_.waitForReadyRead(0);
         stale += port_.readAll();
     }
-    port_.clear(QSerialPort::AllDirections);
+    // A quiet line needs no flush: every request of a transfer finds one, and the flush would
+    // stand between a reply and the next request.
+    if (!stale.isEmpty() || hasInput()) port_.clear(QSerialPort::AllDirections);
     return stale;
 }
 

@@ -41,11 +41,31 @@ struct SimOptions {
 // Nanoseconds one byte takes at 256000 baud with a start bit, 8 data bits and two stop bits.
 constexpr qint64 NanosecondsPerByte = 11LL * 1'000'000'000 / 256000;
 
+qint64 MonotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// How early a paced reply stops sleeping and watches the clock instead: a sleeping process wakes
+// tens of microseconds late, more on a virtual machine, and every block would pay it.
+constexpr qint64 WatchBeforeDeadlineNs = 200'000;
+
+// Sleeps until the monotonic clock reads `deadlineNs`: the time spent answering since then is
+// part of the wait, not added to it. The last moments are watched, not slept, so the reply goes
+// out on time.
+void SleepUntilNs(qint64 deadlineNs)
+{
+    const qint64 wakeNs = deadlineNs - WatchBeforeDeadlineNs;
+    const timespec until{static_cast<time_t>(wakeNs / 1'000'000'000), static_cast<long>(wakeNs % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR && !stopRequested) {}
+    while (MonotonicNs() < deadlineNs && !stopRequested) {}
+}
+
 void SleepNs(qint64 ns)
 {
-    if (ns <= 0) return;
-    timespec wait{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
-    while (nanosleep(&wait, &wait) != 0 && errno == EINTR && !stopRequested) {}
+    if (ns > 0) SleepUntilNs(MonotonicNs() + ns);
 }
 
 bool WriteAll(int fd, const char* data, qsizetype size)
@@ -76,7 +96,8 @@ public:
 
 private:
     void onPortBytes();
-    void sendReply(const QByteArray& reply, qint64 receivedBytes);
+    // Sends `reply` when its last byte would arrive on the line: `wireBytes` after `fromNs`.
+    void sendReply(const QByteArray& reply, qint64 fromNs, qint64 wireBytes);
     // Writes bytes to the port as the programmer sends them, traced when asked.
     void send(const char* data, qsizetype size);
     void trace(TraceDirection direction, QByteArrayView bytes);
@@ -126,11 +147,11 @@ bool Simulator::openTerminal(QString& error)
     return true;
 }
 
-void Simulator::sendReply(const QByteArray& reply, qint64 receivedBytes)
+void Simulator::sendReply(const QByteArray& reply, qint64 fromNs, qint64 wireBytes)
 {
     if (silent_ || (options_.stallAfter >= 0 && replies_ >= options_.stallAfter)) return;
     ++replies_;
-    if (options_.wireRate) SleepNs((receivedBytes + reply.size()) * NanosecondsPerByte);
+    if (options_.wireRate) SleepUntilNs(fromNs + wireBytes * NanosecondsPerByte);
     if (options_.splitGapMs >= 0 && reply.size() > 1) {
         const qsizetype half = reply.size() / 2;
         send(reply.constData(), half);
@@ -156,6 +177,9 @@ void Simulator::trace(TraceDirection direction, QByteArrayView bytes)
 
 void Simulator::onPortBytes()
 {
+    // The line's time of a reply runs from the request's arrival: the request's own bytes, then
+    // the reply's. Replies to requests that came together follow one another on the line.
+    qint64 lineFreeNs = MonotonicNs();
     char buffer[512];
     const ssize_t count = ::read(master_, buffer, sizeof buffer);
     if (count <= 0) return;
@@ -163,7 +187,8 @@ void Simulator::onPortBytes()
     for (const FirmwareModel::Exchange& exchange : model_.receive(QByteArrayView(buffer, count))) {
         trace(TraceDirection::ToProgrammer, exchange.packet);
         if (!exchange.reply) continue;
-        sendReply(*exchange.reply, received);
+        sendReply(*exchange.reply, lineFreeNs, received + exchange.reply->size());
+        lineFreeNs += (received + exchange.reply->size()) * NanosecondsPerByte;
         received = 0; // the bytes of the request went over the wire once
     }
 }

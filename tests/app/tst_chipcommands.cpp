@@ -11,8 +11,11 @@
 #include "programmer/Chips.h"
 #include "views/StringGrid.h"
 
+#include <QDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace {
 
@@ -41,6 +44,16 @@ QByteArray ChipImageFor(ChipKind kind, TDeviceType type)
     }
     return ReadDecodingFor(kind, type)->layout->encode(*store);
 }
+
+// The user presses Escape in the transfer dialog, where the keyboard focus is.
+void PressEscapeInTransferDialog(WindowSession& session)
+{
+    auto* dialog = session.form->findChild<QDialog*>(QStringLiteral("Form3"));
+    QVERIFY(dialog && dialog->isVisible());
+    QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Escape);
+}
+
+QString StatusEvent(const WindowSession& session) { return session.Find<QLabel>("StatusEvent")->text(); }
 
 QList<std::uint8_t> CommandsSent(const FakeProgrammerPort& port)
 {
@@ -142,6 +155,80 @@ private slots:
         QVERIFY(!session.Modified() && session.form->Document().HasFileName);
         QVERIFY(session.form->windowTitle().endsWith("old.kvr"));
         QVERIFY(!QFileInfo::exists(ImageFileName(ChipKind::C24C16))); // no empty image file left behind
+    }
+
+    // Escape in the transfer dialog stops a read at once, between two blocks: the document stays
+    // as it was and nothing of the chip is shown, kept or left behind.
+    void escapeStopsAReadAtOnceAndKeepsNothing()
+    {
+        WindowSession session;
+        session.ConnectProgrammer();
+        session.Open(session.WriteDataFile("old.kvr", TDeviceType::T150, 0x77));
+        session.port.memories.memory(ChipNamed("24C16")) = ChipImageFor(ChipKind::C24C16, TDeviceType::T150);
+        int requests = 0;
+        session.port.onPacket = [&](const QByteArray&) {
+            if (++requests == 4) PressEscapeInTransferDialog(session);
+        };
+        session.prompts.answer(PromptAnswer::Ok); // insert the chip
+        session.Trigger("READ24c16");
+        QCOMPARE(session.port.firmware().packets().size(), 4); // no block after Escape
+        QCOMPARE(session.Record().KeySlots[0].bytes[0], 0x77);
+        QVERIFY(session.PageShown("TabSheet1"));
+        QVERIFY(!QFileInfo::exists(ImageFileName(ChipKind::C24C16)));
+        QCOMPARE(session.prompts.messages().size(), 1); // a stop is no fault
+        QCOMPARE(StatusEvent(session), QString("Reading chip 24C16 stopped; nothing was kept"));
+        QVERIFY(!session.port.isOpen() && !session.form->findChild<QDialog*>(QStringLiteral("Form3")));
+    }
+
+    // Escape during a write stops it after the page being written; the window says that the chip
+    // is now partly written and which archive entry holds its content before the write, and Yes
+    // writes that content back through the same backed-up write.
+    void escapeStopsAWriteAfterItsPageAndOffersTheChipsContentBack()
+    {
+        WindowSession session;
+        session.ConnectProgrammer();
+        session.NewDocument(TDeviceType::T150);
+        const QByteArray before = Pattern(2048, 4);
+        session.port.memories.memory(ChipNamed("24C16")) = before;
+        int chunks = 0;
+        session.port.onPacket = [&](const QByteArray& packet) {
+            if (std::uint8_t(packet[0]) == pcWrite24C16 && ++chunks == 3) PressEscapeInTransferDialog(session);
+        };
+        // Insert the chip; write the content before back; insert the chip for that write.
+        session.prompts.answer(PromptAnswer::Ok).answer(PromptAnswer::Yes).answer(PromptAnswer::Ok);
+        session.Trigger("Write24c16");
+
+        const auto& messages = session.prompts.messages();
+        QCOMPARE(messages.size(), 3);
+        QVERIFY2(QRegularExpression("^The write was stopped after the page being written: the 24C16 chip is now "
+                                    "partly written\\. Its content before the write is kept in the archive \\(entry "
+                                    "\\d+\\)\\. Write it back\\?$")
+                     .match(messages[1].text)
+                     .hasMatch(),
+                 qPrintable(messages[1].text));
+        QCOMPARE(messages[1].buttons, PromptButtons::YesNo);
+        // Three pages went out before the stop, then the whole chip's content before the write.
+        QCOMPARE(CommandsSent(session.port).count(std::uint8_t(pcWrite24C16)), 3 + 128);
+        QCOMPARE(session.port.memories.memory(ChipNamed("24C16")), before);
+        QVERIFY(session.prompts.allAnswersUsed());
+    }
+
+    // Answered No, the chip stays partly written and the status line says so.
+    void aStoppedWriteLeftAsItIsSaysTheChipIsPartlyWritten()
+    {
+        WindowSession session;
+        session.ConnectProgrammer();
+        session.NewDocument(TDeviceType::T150);
+        session.port.memories.memory(ChipNamed("24C16")) = Filled(2048, '\x11');
+        int chunks = 0;
+        session.port.onPacket = [&](const QByteArray& packet) {
+            if (std::uint8_t(packet[0]) == pcWrite24C16 && ++chunks == 2) PressEscapeInTransferDialog(session);
+        };
+        session.prompts.answer(PromptAnswer::Ok).answer(PromptAnswer::No);
+        session.Trigger("Write24c16");
+        QCOMPARE(CommandsSent(session.port).count(std::uint8_t(pcWrite24C16)), 2);
+        QCOMPARE(session.port.memories.memory(ChipNamed("24C16")).mid(32), Filled(2048 - 32, '\x11'));
+        QCOMPARE(StatusEvent(session), QString("Writing chip 24C16 stopped: the chip is partly written"));
     }
 
     void aSaveFirstAnsweredYesThatDoesNotSaveStopsTheReadBeforeThePort()

@@ -339,7 +339,7 @@ private slots:
     {
         // The transfer goes on right after the answer without the event loop running: the dialog
         // must be painted before the prompt's call returns, or the prompt stays painted over it.
-        TForm3 transfer(nullptr);
+        TForm3 transfer(nullptr, Language::English);
         transfer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&transfer));
         struct PaintCounter : QObject {

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -352,9 +353,8 @@ private slots:
             for (const char* name : {"Button1", "Button2", "Button3"})
                 enabledWhileAsking << rig.button(name)->isEnabled();
             enabledWhileAsking << rig.dialog.findChild<QGroupBox*>(QStringLiteral("RadioGroup1"))->isEnabled();
-            // Neither a second click nor Escape does anything now: no further prompt, the dialog stays.
+            // A second click does nothing now: no further prompt, the dialog stays.
             rig.click(write ? "Button1" : "Button2");
-            rig.dialog.reject();
         };
         rig.prompts.choose(FileDialogChoice{rig.dump(), 1}).answer(PromptAnswer::Ok);
         rig.choose(0);
@@ -365,6 +365,75 @@ private slots:
                 rig.button("Button3")->isEnabled());
         rig.click("Button3");
         QVERIFY(!rig.dialog.isVisible());
+    }
+
+    // Escape while a read runs stops it at once: the older dump stays as it was, nothing is
+    // archived, and the dialog is ready for the next operation.
+    void escapeStopsAReadAtOnceAndKeepsTheOlderDump()
+    {
+        QTemporaryDir data;
+        ChipArchive archive(ParseArchiveLocation(data.filePath(QStringLiteral("archive.sqlite"))));
+        DialogRig rig(Language::English, {&archive, true});
+        WriteAll(rig.dump(), "an older dump");
+        rig.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.dialog));
+        int requests = 0;
+        rig.port.onPacket = [&](const QByteArray&) {
+            if (++requests == 3) QTest::keyClick(&rig.dialog, Qt::Key_Escape);
+        };
+        rig.prompts.choose(FileDialogChoice{rig.dump(), 1}).answer(PromptAnswer::Ok);
+        rig.choose(6);
+        rig.click("Button1");
+        QCOMPARE(rig.port.firmware().packets().size(), 3);
+        QCOMPARE(ReadAll(rig.dump()), QByteArray("an older dump"));
+        QCOMPARE(rig.prompts.texts(),
+                 (QStringList{"Insert chip to read", "Reading stopped: the file was not changed and nothing was "
+                                                     "archived."}));
+        QCOMPARE(archive.List()->size(), 0);
+        QVERIFY(rig.dialog.isVisible() && rig.button("Button1")->isEnabled() &&
+                !rig.button("CancelButton")->isEnabled());
+        QCOMPARE(rig.filesInFolder(), QStringList{"dump.bin"});
+    }
+
+    // Cancel while a write runs stops it after the page being written (a 24C256 page is two
+    // chunks); the dialog says the chip is partly written and where its content before the write
+    // is kept, and Yes writes that content back.
+    void cancelStopsAWriteAfterItsPageAndYesWritesTheChipBack()
+    {
+        QTemporaryDir data;
+        ChipArchive archive(ParseArchiveLocation(data.filePath(QStringLiteral("archive.sqlite"))));
+        const ProgrammerChip& kind = Chip("24C256");
+        DialogRig rig(Language::English, {&archive, true});
+        const QByteArray held = Pattern(ChipSize(kind), 5);
+        rig.port.memories.memory(kind) = held;
+        WriteAll(rig.dump(), Pattern(ChipSize(kind), 6));
+        int chunks = 0;
+        rig.port.onPacket = [&](const QByteArray& packet) {
+            if (std::uint8_t(packet[0]) == pcWrite24C256 && ++chunks == 5) rig.click("CancelButton");
+        };
+        rig.prompts.choose(FileDialogChoice{rig.dump(), 1})
+            .answer(PromptAnswer::Ok)
+            .answer(PromptAnswer::Yes)
+            .answer(PromptAnswer::Ok);
+        rig.choose(4);
+        rig.click("Button2");
+
+        QVERIFY(rig.prompts.allAnswersUsed());
+        const QStringList texts = rig.prompts.texts();
+        QCOMPARE(texts.size(), 4);
+        QVERIFY2(QRegularExpression("^The write was stopped after the page being written: the 24C256 chip is now "
+                                    "partly written\\. Its content before the write is kept in the archive \\(entry "
+                                    "\\d+\\)\\. Write it back\\?$")
+                     .match(texts[1])
+                     .hasMatch(),
+                 qPrintable(texts[1]));
+        QCOMPARE(texts[3], QStringLiteral("The chip's content before the write was written back."));
+        // Three pages of two chunks before the stop, then the whole chip.
+        int written = 0;
+        for (const Packet& packet : rig.port.firmware().packets()) written += packet.code == pcWrite24C256;
+        QCOMPARE(written, 6 + 512 * 2);
+        QCOMPARE(rig.port.memories.memory(kind), held);
+        QVERIFY(!rig.port.isOpen() && rig.button("Button2")->isEnabled());
     }
 
     void theWindowsProgrammerButtonOpensTheDialogAndTheDocumentStaysAsItWas()

@@ -84,6 +84,9 @@ bool MisbehavingProgrammer::forwardReply(QByteArray reply)
         pollfd wake{wake_[0], POLLIN, 0};
         if (::poll(&wake, 1, fault_.delayRepliesMs) > 0) return false; // the test is over
     }
+    const qint64 stray = fault_.strayByteAfter - upstreamBytes_;
+    upstreamBytes_ += reply.size();
+    if (stray > 0 && stray <= reply.size()) reply.insert(stray, '\x33');
     if (fault_.repeatReplies) reply += reply;
     reply.prepend(fault_.junkBeforeReplies);
     if (fault_.hangUpAfterBytes >= 0 && repliedBytes_ + reply.size() >= fault_.hangUpAfterBytes) {

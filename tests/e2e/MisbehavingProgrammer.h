@@ -17,6 +17,7 @@ public:
         int delayRepliesMs = 0;       // every reply held back this long
         QByteArray junkBeforeReplies; // sent just before every reply
         qint64 hangUpAfterBytes = -1; // the line hangs up once this many reply bytes went out; below 0 never
+        qint64 strayByteAfter = -1;   // one byte more follows the reply that ends at this many reply bytes
     };
 
     MisbehavingProgrammer() = default;
@@ -43,5 +44,6 @@ private:
     int upstream_ = -1;
     int wake_[2] = {-1, -1};
     qint64 repliedBytes_ = 0;
+    qint64 upstreamBytes_ = 0; // reply bytes the simulator sent
     std::thread forwarding_;
 };

@@ -53,25 +53,77 @@ private slots:
                  QStringLiteral("0x000123: file 0x55, chip 0x%1").arg(onChip, 2, 16, QLatin1Char('0')));
     }
 
+    // Ctrl+C stops a read between two blocks: kavro-cli says so and exits with 130, the previous
+    // output stays as it was and nothing else is left behind or archived.
     void ctrlCDuringAReadLeavesThePreviousOutputAndNothingElse()
     {
         WorkingDirectory dir;
+        qputenv("KAVRO_ARCHIVE", dir.file("archive/chips.sqlite").toUtf8());
         SimProcess sim;
-        // The programmer falls silent after five blocks, so the read is surely under way when
+        // A 24C1024 at the line's pace takes about six seconds: the read is surely under way when
         // the user presses Ctrl+C.
-        QVERIFY(sim.start({"--stall-after", "6"}));
+        QVERIFY(sim.start({"--wire-rate"}));
         WriteAll(dir.file("out.bin"), Filled(2048, '\x5A'));
         QProcess cli;
-        cli.start(QStringLiteral(KAVRO_CLI_PATH), {"read", "24C16", "-o", "out.bin", "--port", sim.port()});
+        cli.start(QStringLiteral(KAVRO_CLI_PATH), {"read", "24C1024", "-o", "out.bin", "--port", sim.port()});
         QVERIFY(cli.waitForStarted());
         QTest::qWait(400);
         QCOMPARE(cli.state(), QProcess::Running);
         ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
         QVERIFY(cli.waitForFinished(5000));
-        QCOMPARE(cli.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(cli.exitCode(), 130);
+        QVERIFY(cli.readAllStandardError().contains(
+            "kavro-cli: stopped (Ctrl+C); nothing was written to out.bin and nothing was archived"));
         QCOMPARE(ReadAll(dir.file("out.bin")), Filled(2048, '\x5A'));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{"out.bin"});
+                 QStringList({"archive", "out.bin"}));
+        const CliRun list = RunCli({"archive", "list"});
+        QCOMPARE(list.status, 0);
+        QVERIFY2(list.out.isEmpty(), qPrintable(list.out));
+        qunsetenv("KAVRO_ARCHIVE");
+    }
+
+    // Ctrl+C during a write stops it after the page being written: kavro-cli says that the chip
+    // is partly written and which archive entry holds its content before the write, and that
+    // entry puts the chip back as it was.
+    void ctrlCDuringAWriteNamesTheBackupThatPutsTheChipBack()
+    {
+        WorkingDirectory dir;
+        qputenv("KAVRO_ARCHIVE", dir.file("chips.sqlite").toUtf8());
+        SimProcess sim;
+        sim.prepareChip(QStringLiteral("24C64"), Pattern(8192, 2));
+        // A 24C64 write at the line's pace takes about six seconds after its backup read.
+        QVERIFY(sim.start({"--wire-rate"}));
+        WriteAll(dir.file("in.bin"), Pattern(8192, 7));
+        QProcess cli;
+        cli.start(QStringLiteral(KAVRO_CLI_PATH), {"write", "24C64", "in.bin", "--port", sim.port()});
+        QVERIFY(cli.waitForStarted());
+        QTest::qWait(2500);
+        QCOMPARE(cli.state(), QProcess::Running);
+        ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
+        QVERIFY(cli.waitForFinished(5000));
+        QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(cli.exitCode(), 130);
+        const QString err = QString::fromUtf8(cli.readAllStandardError());
+        const QRegularExpressionMatch stopped =
+            QRegularExpression("kavro-cli: stopped \\(Ctrl\\+C\\) after the page being written; the 24C64 is now "
+                               "partly written; its content before the write is archive entry (\\d+) \\(kavro-cli "
+                               "archive restore \\1 24C64 writes it back\\)")
+                .match(err);
+        QVERIFY2(stopped.hasMatch(), qPrintable(err));
+        // Whole pages of the new image, then the chip as it was.
+        const QByteArray chip = ReadAll(sim.chipFile("24C64"));
+        QVERIFY(chip != Pattern(8192, 2) && chip != Pattern(8192, 7));
+        int firstOld = 0;
+        while (firstOld < 8192 && chip[firstOld] == Pattern(8192, 7)[firstOld]) ++firstOld;
+        QCOMPARE(firstOld % 32, 0);
+        QCOMPARE(chip.mid(firstOld), Pattern(8192, 2).mid(firstOld));
+
+        const CliRun restore = RunCli({"archive", "restore", stopped.captured(1), "24C64", "--port", sim.port()});
+        QCOMPARE(restore.status, 0);
+        QCOMPARE(ReadAll(sim.chipFile("24C64")), Pattern(8192, 2));
+        qunsetenv("KAVRO_ARCHIVE");
     }
 
     void writeVerifyReportsAChipThatKeepsOtherBytes()
@@ -173,6 +225,17 @@ private slots:
             << "repeat" << QStringList{"write", "24C16", "in.bin", "--no-backup"}
             << "Page 0 (address 0x0000): extra bytes came after the 1-byte reply.";
         QTest::newRow("verify, every reply twice") << "repeat" << QStringList{"verify", "24C16", "in.bin"} << twice;
+        // One byte after a whole reply is found when the next request clears the port, or after
+        // the last block: the block it followed fails.
+        QTest::newRow("read, a byte after block 3")
+            << "stray 513" << QStringList{"read", "24C16", "-o", "out.bin"}
+            << "Block 3 (address 0x0180): extra bytes came after the 128-byte reply.";
+        QTest::newRow("read, a byte after the last block")
+            << "stray 2049" << QStringList{"read", "24C16", "-o", "out.bin"}
+            << "Block 15 (address 0x0780): extra bytes came after the 128-byte reply.";
+        QTest::newRow("write, a byte after page 5's acknowledgement")
+            << "stray 8" << QStringList{"write", "24C16", "in.bin", "--no-backup"}
+            << "Page 5 (address 0x0050): extra bytes came after the 1-byte reply.";
     }
     void aMisbehavingProgrammerNeverPassesForSuccess()
     {
@@ -190,6 +253,7 @@ private slots:
         // The version reply (0x03) comes first and is taken; what follows it is left on the line.
         if (fault == "junk") misbehaviour.junkBeforeReplies = "\x03\x55";
         if (fault == "hang up") misbehaviour.hangUpAfterBytes = 1 + 3 * 128 + 50;
+        if (fault.startsWith("stray ")) misbehaviour.strayByteAfter = fault.mid(6).toLongLong();
         MisbehavingProgrammer proxy;
         QVERIFY(proxy.start(sim.port(), misbehaviour));
         const CliRun run = RunCli(command + QStringList{"--port", proxy.port()});

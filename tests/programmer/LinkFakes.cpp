@@ -12,6 +12,7 @@ void FakeProgrammerPort::write(QByteArrayView bytes)
 {
     if (!open_) return;
     writes.append(bytes.toByteArray());
+    if (onPacket) onPacket(writes.last());
     arrivals_.insert(arrivals_.end(), scripted_.begin(), scripted_.end());
     scripted_.clear();
     firmware_.setCorruptWrites(corruptWrites);
@@ -32,6 +33,7 @@ void FakeProgrammerPort::write(QByteArrayView bytes)
         } else {
             arrive(reply);
         }
+        if (replies_ - 1 == stray.afterReply) arrive(stray.bytes, stray.gapUs);
     }
 }
 

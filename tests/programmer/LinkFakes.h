@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <deque>
+#include <functional>
 
 // A serial port with the firmware model behind it. Replies arrive in pieces with a gap before each;
 // a read follows the line's read rule (ReadRule) over them in virtual time: it takes the pieces
@@ -63,6 +64,14 @@ public:
     bool repeatReplies = false;   // every reply comes twice, back to back
     QByteArray junkBeforeReplies; // arrives with every reply, just before it
     int unplugAfter = -1;         // replies answered before the line hangs up; below 0 never
+    // Bytes that follow reply number `afterReply` (from 0) by `gapUs`, after it came whole.
+    struct Stray {
+        int afterReply = -1;
+        QByteArray bytes;
+        qint64 gapUs = 0;
+    } stray;
+    // Told of every packet the computer writes, before the programmer answers it.
+    std::function<void(const QByteArray& packet)> onPacket;
 
 
     // What the computer did.
@@ -92,6 +101,10 @@ public:
 
 class RecordingProgress : public TransferProgress {
 public:
+    // The user asks to stop once the gauge has moved this many times; below 0 never.
+    int stopAfterAdvances = -1;
+    bool stopRequested() override { return stopAfterAdvances >= 0 && positions.size() >= stopAfterAdvances; }
+
     void open() override { ++opened; }
     void reset(int maximum) override { maxima.append(maximum); }
     void advance(int position, qint64 bytes) override

@@ -68,6 +68,9 @@ private slots:
         QCOMPARE(rig.progress.byteCounts.last(), qint64(ChipSize(kind)));
         QVERIFY(!rig.port.isOpen() && rig.progress.closed == 1);
         QVERIFY(rig.clock.sleeps.isEmpty()); // reads never pause
+        // Each block is taken the moment it is whole; only after the last does the read wait the
+        // 2 ms gap for bytes that should not come.
+        QCOMPARE(rig.port.blockedMs, qint64(kind.read.blockCount) + ReadGapMs);
     }
 
     void writeSendsEveryPageInChunksAndFlagsItsLastChunk_data() { AddChipRows(true); }
@@ -209,6 +212,86 @@ private slots:
         // Refused as soon as the reply shows its fault: no wait for a time-out, no read after the next.
         QVERIFY2(rig.clock.nowMs() - start < ReplyTimeoutMs, qPrintable(QString::number(rig.clock.nowMs() - start)));
         QVERIFY(rig.port.reads <= 2 * 3 + 2);
+    }
+
+    // Bytes that come after a whole reply, however late, are found when the next request clears
+    // the port, or after the last block: the block they followed fails, and no request goes out
+    // after them, so a write sends nothing more to the chip.
+    void strayBytesAfterAWholeReplyFailTheBlockTheyFollowed_data()
+    {
+        QTest::addColumn<bool>("write");
+        QTest::addColumn<int>("afterReply");
+        QTest::addColumn<int>("gapUs");
+        QTest::addColumn<QString>("message");
+        const QString read = QStringLiteral("Cannot read the chip: connection failed\n");
+        const QString write = QStringLiteral("Cannot write the chip: connection failed\n");
+        QTest::newRow("read: a byte 5 ms after block 3")
+            << false << 3 << 5000 << read + "Block 3 (address 0x0180): extra bytes came after the 128-byte reply.";
+        QTest::newRow("read: a byte 1 ms after the last block")
+            << false << 31 << 1000 << read + "Block 31 (address 0x0F80): extra bytes came after the 128-byte reply.";
+        QTest::newRow("write: a byte 5 ms after page 3's acknowledgement")
+            << true << 3 << 5000 << write + "Page 3 (address 0x0060): extra bytes came after the 1-byte reply.";
+        QTest::newRow("write: a byte 1 ms after the last acknowledgement")
+            << true << 127 << 1000 << write + "Page 127 (address 0x0FE0): extra bytes came after the 1-byte reply.";
+    }
+    void strayBytesAfterAWholeReplyFailTheBlockTheyFollowed()
+    {
+        QFETCH(bool, write);
+        QFETCH(int, afterReply);
+        QFETCH(int, gapUs);
+        QFETCH(QString, message);
+        const ProgrammerChip& kind = *FindChip(u"24C32");
+        TransferRig rig(kind);
+        rig.port.memories.memory(kind) = Pattern(4096, 3);
+        rig.port.stray = {afterReply, QByteArray("\x33"), gapUs};
+        WriteAll(rig.dir.file("chip.bin"), Pattern(4096, 4));
+        rig.prompts.answer(PromptAnswer::Ok);
+
+        QCOMPARE(rig.run(write, kind, rig.dir.file("chip.bin")), TransferResult::Failed);
+        QCOMPARE(rig.prompts.texts().last(), message);
+        QCOMPARE(rig.port.writes.size(), afterReply + 1);
+        QVERIFY(!rig.port.isOpen() && rig.progress.closed == 1);
+        if (!write) QCOMPARE(QFileInfo(rig.dir.file("chip.bin")).size(), 0);
+    }
+
+    // The user's stop is taken between blocks: a read ends at once and keeps nothing; a write ends
+    // after the page being written, never inside one, and leaves the pages before it on the chip.
+    void aStopEndsAReadAtOnceAndAWriteAfterItsPage_data()
+    {
+        QTest::addColumn<bool>("write");
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<int>("stopAfter");
+        QTest::newRow("read 24C32 stopped after 5 blocks") << false << "24C32" << 5;
+        QTest::newRow("write 24C16 stopped after 3 pages") << true << "24C16" << 3;
+        QTest::newRow("write 24C512 (4 chunks a page) stopped after 2 pages") << true << "24C512" << 2;
+    }
+    void aStopEndsAReadAtOnceAndAWriteAfterItsPage()
+    {
+        QFETCH(bool, write);
+        QFETCH(QString, chip);
+        QFETCH(int, stopAfter);
+        const ProgrammerChip& kind = *FindChip(chip);
+        TransferRig rig(kind);
+        const QByteArray before = Filled(ChipSize(kind), '\x11');
+        rig.port.memories.memory(kind) = before;
+        const QByteArray image = Pattern(ChipSize(kind), 6);
+        WriteAll(rig.dir.file("image.bin"), image);
+        rig.progress.stopAfterAdvances = stopAfter;
+        rig.prompts.answer(PromptAnswer::Ok);
+
+        QCOMPARE(rig.run(write, kind, rig.dir.file(write ? "image.bin" : "chip.bin")), TransferResult::Stopped);
+        QCOMPARE(rig.prompts.messages().size(), 1); // only the insert-chip question: a stop is no fault
+        QVERIFY(!rig.port.isOpen() && rig.progress.closed == 1);
+        if (write) {
+            const ChipGeometry& geometry = kind.write;
+            const int written = stopAfter * geometry.pageSize();
+            QCOMPARE(rig.port.writes.size(), stopAfter * geometry.chunksPerPage);
+            QVERIFY(rig.port.firmware().packets().last().flag); // the last chunk sent completed its page
+            QCOMPARE(rig.port.memories.memory(kind), image.left(written) + before.mid(written));
+        } else {
+            QCOMPARE(rig.port.writes.size(), stopAfter);
+            QVERIFY(!QFileInfo::exists(rig.dir.file("chip.bin")));
+        }
     }
 
     // What a partial read, a cancelled one or a time-out left on the line is thrown away before the
