@@ -62,7 +62,7 @@ private:
     unsigned bits_ = 0;
 };
 
-// The chip items of the read and write menus.
+// The chip items of the read, write and copy menus.
 enum class ChipItemId {
     Read24C16,
     Read24C32,
@@ -74,5 +74,9 @@ enum class ChipItemId {
     Write24C32,
     Write24C64,
     WriteDS1996,
+    CopyDS1996,
+    Copy24C16,
+    Copy24C32,
+    Copy24C64,
 };
-inline constexpr int ChipItemCount = 10;
+inline constexpr int ChipItemCount = EnumeratorCount<ChipItemId>();
