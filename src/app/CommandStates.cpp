@@ -41,11 +41,8 @@ void CommandStates::AfterStartUp()
 {
     for (const char* off : {"MCmd_Write", "N1", "N5", "MFile_Save", "N3", "ToolButton5", "ToolButton6", "ToolButton11"})
         SetEnabled(off, false);
-    for (const ChipItemId off : {ChipItemId::Read24C64, ChipItemId::ReadDS1995, ChipItemId::ReadDS1996})
-        SetEnabled(ChipItemOf(off).item, false);
     for (const ChipItem& item : ChipItems())
-        if (!item.everEnabled) SetEnabled(item.item, false);
-    SetEnabled(ChipItemOf(ChipItemId::Read24C16).item, true);
+        if (item.atStartUp != After::Keep) SetEnabled(item.item, item.atStartUp == After::On);
     for (const char* on : {"ASave", "ASaveAs"}) SetEnabled(on, true);
 }
 
@@ -78,9 +75,8 @@ void CommandStates::AfterTypeChange(TDeviceType type)
 void CommandStates::AfterFill(Fill fill)
 {
     const FillRule& rule = FillRuleOf(fill);
-    for (std::size_t i = 0; i < FillChipItems.size(); ++i)
-        if (rule.chipItems[i] != After::Keep)
-            SetEnabled(ChipItemOf(FillChipItems[i]).item, rule.chipItems[i] == After::On);
+    for (const ChipItem& item : ChipItems())
+        if (const After state = item.afterFill[fill]; state != After::Keep) SetEnabled(item.item, state == After::On);
     if (rule.fillCodes != After::Keep) SetEnabled("N5", rule.fillCodes == After::On);
     for (const char* on : {"MCmd_Read", "MCmd_Write", "MFile_Save", "N3", "ASave", "ASaveAs"}) SetEnabled(on, true);
     SetReaderButtons(true);

@@ -38,4 +38,4 @@ void DataSetView::Refill()
     commands_.SetEnabled("N1", true);
 }
 
-void DataSetView::SelectPage(const char* name) { pages_.Control().setCurrentWidget(pages_.Named(name)); }
+void DataSetView::SelectPage(PageId page) { pages_.Control().setCurrentWidget(&pages_.Of(page)); }

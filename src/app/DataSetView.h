@@ -3,6 +3,8 @@
 // with the command states and the input focus its fill gives, or the page control hidden while
 // no data set is current. Typing begun in the previous data set never reaches the next one.
 
+#include "model/PageIds.h"
+
 class CommandStates;
 class PageEditors;
 class PageLookup;
@@ -21,7 +23,7 @@ public:
     // The current type's page is filled again; the command states and the focus follow its fill.
     void Refill();
     // Makes the page of that object name the active page, without a fill.
-    void SelectPage(const char* name);
+    void SelectPage(PageId page);
 
 private:
     Session& session_;

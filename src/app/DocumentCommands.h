@@ -6,6 +6,7 @@
 // the title exactly as they were.
 
 #include "model/Language.h"
+#include "model/PageIds.h"
 #include "model/Prompts.h"
 #include "codecs/ImageFiles.h"
 #include "model/IntercomData.h"
@@ -48,7 +49,7 @@ public:
     virtual bool SmallIButton() const = 0;
     virtual void ClearSmallIButton() = 0;
     // Makes the page of that object name the active page, without a fill.
-    virtual void SelectPage(const char* name) = 0;
+    virtual void SelectPage(PageId page) = 0;
     virtual CommandStates& Commands() = 0;
 
 protected:

@@ -33,13 +33,7 @@
 #include "app/ShutDownNotices.h"
 #include "app/StatusFeed.h"
 #include "app/WheelGuard.h"
-#include "views/ApartmentPage.h"
 #include "views/ConfigCheckBox.h"
-#include "views/G300Page.h"
-#include "views/KeyListPage.h"
-#include "views/PKU512SPage.h"
-#include "views/PKU618Page.h"
-#include "views/PKU630Page.h"
 #include "views/Page.h"
 #include "views/PageControl.h"
 
@@ -63,8 +57,6 @@
 
 namespace {
 const char* const TypeListHint = "Выбор типа домофона";
-const char* const CopyItems[][2] = {
-    {"DS19961", "DS1996"}, {"N24c161", "24C16"}, {"N24c321", "24C32"}, {"N24c641", "24C64"}};
 } // namespace
 
 TForm1::TForm1(TForm1Setup setup, QWidget* parent)
@@ -308,19 +300,21 @@ void TForm1::BuildMenus()
     QMenu* MCmd = AddMenu(bar, "MCmd");
     QMenu* MCmd_Read = AddMenu(MCmd, "MCmd_Read");
     QMenu* MCmd_Write = AddMenu(MCmd, "MCmd_Write");
-    for (const ChipItem& item : ChipItems()) {
-        QAction* entry = AddItem(item.direction == ChipDirection::Read ? MCmd_Read : MCmd_Write, item.item,
-                                 QString::fromLatin1(item.chip));
-        if (item.action) runs(entry, item.action);
-    }
     MCmd->addSeparator();
     // Only a check mark: choosing a chip to copy starts nothing.
     QMenu* MCmd_Copy = AddMenu(MCmd, "MCmd_Copy");
     auto* copyChoice = new QActionGroup(MCmd_Copy);
-    for (const auto& item : CopyItems) {
-        QAction* choice = AddItem(MCmd_Copy, item[0], QString::fromLatin1(item[1]));
-        choice->setCheckable(true);
-        copyChoice->addAction(choice);
+    for (const ChipItem& item : ChipItems()) {
+        const QString text = QString::fromLatin1(item.chip);
+        switch (item.direction) {
+        case ChipDirection::Read:
+        case ChipDirection::Write: {
+            QAction* entry = AddItem(item.direction == ChipDirection::Read ? MCmd_Read : MCmd_Write, item.item, text);
+            if (item.action) runs(entry, item.action);
+            break;
+        }
+        case ChipDirection::Copy: copyChoice->addAction(AddItem(MCmd_Copy, item.item, text))->setCheckable(true); break;
+        }
     }
     copyChoice->actions().constFirst()->setChecked(true);
     connect(AddItem(MCmd, "N5"), &QAction::triggered, this, &TForm1::N5Click);
@@ -438,24 +432,14 @@ void TForm1::BuildPages()
     layout->addWidget(CGauge1);
 
     PageControl1 = new PageControl(central);
-    pages_ = std::make_unique<PageLookup>(*PageControl1);
-    pages_->Add(new ApartmentPage(session_, PageControl1));
-    pages_->Add(new KeyListPage(KeyListPage::LMR702(), session_, PageControl1));
-    pages_->Add(new PKU618Page(session_, PageControl1));
-    pages_->Add(new PKU630Page(session_, PageControl1));
-    pages_->Add(new G300Page(G300Page::DS1996(), session_, PageControl1));
-    pages_->Add(new G300Page(G300Page::DS1995(), session_, PageControl1));
-    pages_->Add(new PKU512SPage(session_, PageControl1));
-    pages_->Add(new KeyListPage(KeyListPage::LMR70x2680(), session_, PageControl1));
-    pages_->Add(new Page(PageId::TabSheet9, session_, PageControl1)); // never shown
-    pages_->Add(new KeyListPage(KeyListPage::PKU630XE(), session_, PageControl1));
+    pages_ = std::make_unique<PageLookup>(*PageControl1, session_);
     layout->addWidget(PageControl1, 1);
     startHint_ = new StartHint(*PageControl1, central);
     layout->addWidget(startHint_, 1);
     setCentralWidget(central);
 }
 
-void TForm1::SelectPage(const char* name) { dataSet_->SelectPage(name); }
+void TForm1::SelectPage(PageId page) { dataSet_->SelectPage(page); }
 
 void TForm1::SelectTypeSilently(std::optional<TDeviceType> type)
 {

@@ -138,7 +138,7 @@ private:
     void SetLanguageListEnabled(bool enabled) override;
     void HideDataSet() override;
     void ClearSmallIButton() override { session_.SetSmallIButton(false); }
-    void SelectPage(const char* name) override;
+    void SelectPage(PageId page) override;
 
     void setTitle(const QString& title) override;
     void showStatus(const QString& text) override;

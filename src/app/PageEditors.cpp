@@ -9,11 +9,16 @@
 PageEditors::PageEditors(const PageLookup& pages, Session& session)
 {
     for (const TableEditing& rules : EditedTables())
-        tables_.push_back(new TableEditor(*pages.Grid(rules.table), rules, session, cellFocus_));
-    for (const FieldEditing& rules : EditedFields())
-        fields_.push_back(new FieldEditor(*pages.MaskField(rules.field), rules,
-                                          rules.next ? pages.MaskField(*rules.next) : nullptr, session));
-    for (const FieldId field : MasterKeyFields()) new MasterKeyField(*pages.Field(field), session);
+        if (rules.typed) tables_.push_back(new TableEditor(*pages.Grid(rules.table), rules, session, cellFocus_));
+    for (const FieldEditing& rules : EditedFields()) {
+        switch (rules.editor) {
+        case FieldEditorKind::Digits:
+            fields_.push_back(new FieldEditor(*pages.MaskField(rules.field), rules,
+                                              rules.next ? pages.MaskField(*rules.next) : nullptr, session));
+            break;
+        case FieldEditorKind::MasterKey: new MasterKeyField(*pages.Field(rules.field), session); break;
+        }
+    }
 }
 
 void PageEditors::AbandonEntries()

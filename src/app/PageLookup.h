@@ -16,17 +16,15 @@ class PageControl;
 class QLineEdit;
 class QWidget;
 class RecordGrid;
+class Session;
 
 class PageLookup {
 public:
-    explicit PageLookup(PageControl& control) : control_(control) {}
+    // Builds every page as a tab of `control`, in PageId order.
+    PageLookup(PageControl& control, Session& session);
 
     PageControl& Control() const { return control_; }
-    // Adds the page to the page control as its next tab; the pages come in PageId order.
-    void Add(Page* page);
     Page& Of(PageId id) const;
-    // The page of that object name, as the fill and conversion rules name it; nullptr for none.
-    Page* Named(const char* name) const;
     // The page a fill shows.
     Page& ShowingFill(Fill fill) const;
     // The control a fill gives the input focus; nullptr when it gives none.
@@ -44,5 +42,4 @@ public:
 private:
     PageControl& control_;
     std::array<Page*, PageIdCount> pages_{};
-    int added_ = 0;
 };

@@ -18,20 +18,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <array>
-
 namespace {
-// The items in their order, and the chips they stand for. The letter С in the items is Cyrillic.
-constexpr std::array<std::pair<const char*, const char*>, 7> ChipChoices{{
-    {"24С16", "24C16"},
-    {"24С32", "24C32"},
-    {"24С64", "24C64"},
-    {"24С128", "24C128"},
-    {"24С256", "24C256"},
-    {"24С512", "24C512"},
-    {"24С1024", "24C1024"},
-}};
-
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 constexpr Bilingual AllFiles{"все файлы", "all files"};
@@ -63,8 +50,9 @@ TForm2::TForm2(ProgrammerLink& link, Prompts& prompts, Language language, QWidge
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     auto* itemsLayout = new QVBoxLayout(RadioGroup1);
     items_ = new QButtonGroup(RadioGroup1);
-    for (int index = 0; index < int(ChipChoices.size()); ++index) {
-        auto* item = new QRadioButton(Text(ChipChoices[index].first), RadioGroup1);
+    const std::vector<const ProgrammerChip*> chips = ProgrammerModeChips();
+    for (int index = 0; index < int(chips.size()); ++index) {
+        auto* item = new QRadioButton(Text(chips[std::size_t(index)]->programmerModeItem), RadioGroup1);
         items_->addButton(item, index);
         itemsLayout->addWidget(item);
     }
@@ -159,7 +147,7 @@ void TForm2::RunOperation(TransferResult (TForm2::*operation)(const ProgrammerCh
     // dialog under the first.
     busy_ = true;
     SetControlsEnabled(false);
-    const TransferResult result = (this->*operation)(*FindChip(QString::fromLatin1(ChipChoices[ItemIndex()].second)));
+    const TransferResult result = (this->*operation)(*ProgrammerModeChips()[std::size_t(ItemIndex())]);
     if (result == TransferResult::Completed)
         prompts_.message(Text(completed), Text("Информация"), PromptButtons::Ok, PromptIcon::Information);
     else if (result == TransferResult::Failed)

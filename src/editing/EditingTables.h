@@ -1,6 +1,7 @@
 #pragma once
 // How the tables and fields that take typing differ from one another: one row per table and one
-// row per masked field. The rules are written once (TableEditor, FieldEditor) and read their row.
+// row per field, in id order, those that take no typing included. The rules are written once
+// (TableEditor, FieldEditor, MasterKeyField) and read their row.
 
 #include "model/FieldSpecs.h"
 #include "model/TableSpecs.h"
@@ -48,6 +49,13 @@ struct TableEditing {
     AfterStore afterStore;
     bool upperCaseEntry; // the typed characters are shown in upper case before they are stored
     int codeCursorBound; // after a committed code in row r the cursor moves down while r + 1 is below this
+    bool typed = true;   // false: the table only shows the record and has no editor
+};
+
+// The editor a field has.
+enum class FieldEditorKind {
+    Digits,    // a masked field of digits (FieldEditor)
+    MasterKey, // a master key field that takes Delete only (MasterKeyField)
 };
 
 struct FieldEditing {
@@ -56,9 +64,10 @@ struct FieldEditing {
     bool storeAtPress;           // a complete field is stored again when a digit or Delete is pressed in it
     bool deleteStartsEntry;
     bool readerGate; // every press and the exit first need a reader button down
+    FieldEditorKind editor = FieldEditorKind::Digits;
 };
 
+// One row per TableId, in its order.
 std::span<const TableEditing> EditedTables();
+// One row per FieldId, in its order.
 std::span<const FieldEditing> EditedFields();
-// The master key fields: they take Delete only.
-std::span<const FieldId> MasterKeyFields();

@@ -12,8 +12,7 @@
 
 // The layouts a type's chips are read and written with (codecs/CodecTables).
 enum class LayoutFamily { T150, LMR702, PKU618, PKU630, G300, PKU512S, LMR70x2680, PKU512T, PKU630XE };
-inline constexpr int LayoutFamilyCount = 9;
-static_assert(static_cast<int>(LayoutFamily::PKU630XE) + 1 == LayoutFamilyCount);
+inline constexpr int LayoutFamilyCount = EnumeratorCount<LayoutFamily>();
 
 // Where a captured key goes on a page (model/KeyStore).
 enum class KeyReceivers {
@@ -28,13 +27,11 @@ enum class KeyReceivers {
     PKU512S,
     PKU630XE
 };
-inline constexpr int KeyReceiversCount = 10;
-static_assert(static_cast<int>(KeyReceivers::PKU630XE) + 1 == KeyReceiversCount);
+inline constexpr int KeyReceiversCount = EnumeratorCount<KeyReceivers>();
 
 // The data part of a page's report (documents/Report).
 enum class ReportParts { T150, PKU512T, LMR702, LMR70x2680, PKU618, PKU630, G300, G300DS1995, PKU512S, PKU630XE };
-inline constexpr int ReportPartsCount = 10;
-static_assert(static_cast<int>(ReportParts::PKU630XE) + 1 == ReportPartsCount);
+inline constexpr int ReportPartsCount = EnumeratorCount<ReportParts>();
 
 // A page a type is shown on and what works on it.
 struct PageRules {

@@ -2,6 +2,7 @@
 // One row per field of the pages that shows a record value: the masked fields of digits and the
 // read-only master key fields.
 
+#include "model/IdTable.h"
 #include "model/IntercomData.h"
 
 #include <QString>
@@ -38,7 +39,7 @@ enum class FieldId {
     Edit3,
     Edit4,
 };
-inline constexpr int FieldIdCount = 19;
+inline constexpr int FieldIdCount = EnumeratorCount<FieldId>();
 
 struct FieldSpec {
     FieldId id;

@@ -1,32 +1,31 @@
 #pragma once
-// The fills of the pages: what each fill leaves enabled among the chip commands and where it puts
-// the input focus. Which fill shows a type is the type's row in model/ControllerTypes.
+// The fills of the pages: the page each fill shows, whether it offers "fill individual codes" and
+// where it puts the input focus. Which fill shows a type is the type's row in model/ControllerTypes;
+// what a fill does to each chip item is that item's row in programmer/Chips.
 
-#include "model/TypeCatalogue.h"
+#include "model/FieldSpecs.h"
+#include "model/IdTable.h"
+#include "model/PageIds.h"
+#include "model/TableSpecs.h"
 
-#include <array>
 #include <cstdint>
+#include <variant>
 
 enum class Fill { T150, PKU512T, LMR702, LMR70x2680, PKU630XE, PKU618, PKU630, G300, G300DS1995, PKU512S };
-inline constexpr int FillCount = 10;
-static_assert(static_cast<int>(Fill::PKU512S) + 1 == FillCount);
+inline constexpr int FillCount = EnumeratorCount<Fill>();
 
 // A command state after a fill: on, off, or left as it was.
 enum class After : std::int8_t { Off = 0, On = 1, Keep = -1 };
 
-// The chip items a fill sets, in the order of FillRule::chipItems.
-inline constexpr std::array<ChipItemId, 8> FillChipItems{
-    ChipItemId::Read24C16,  ChipItemId::Read24C32,  ChipItemId::Read24C64,  ChipItemId::ReadDS1996,
-    ChipItemId::Write24C16, ChipItemId::Write24C32, ChipItemId::Write24C64, ChipItemId::WriteDS1996,
-};
+// The control a fill gives the input focus: a table or a field of its page, or none.
+using FocusControl = std::variant<std::monostate, TableId, FieldId>;
 
 struct FillRule {
     Fill fill;
     const char* name; // the fill routine, as messages and benchmarks name it
-    const char* page; // object name of the page it fills
-    std::array<After, 8> chipItems;
-    After fillCodes;   // "fill individual codes" item N5
-    const char* focus; // object name of the control that gets the input focus; nullptr: none
+    PageId page;      // the page it fills
+    After fillCodes;  // "fill individual codes" item N5
+    FocusControl focus;
 };
 
 const FillRule& FillRuleOf(Fill fill);

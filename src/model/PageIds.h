@@ -1,6 +1,8 @@
 #pragma once
 // The pages of the page control, one row each with the page's object name.
 
+#include "model/IdTable.h"
+
 #include <optional>
 #include <span>
 
@@ -16,7 +18,7 @@ enum class PageId {
     TabSheet9,
     TabSheet10,
 };
-inline constexpr int PageIdCount = 10;
+inline constexpr int PageIdCount = EnumeratorCount<PageId>();
 
 struct PageRow {
     PageId id;

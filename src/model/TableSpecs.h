@@ -5,6 +5,7 @@
 // report and code filling all map cells to slots through SlotOfCell and CellOfSlot.
 
 #include "model/IntercomData.h"
+#include "model/IdTable.h"
 #include "model/Language.h"
 
 #include <array>
@@ -33,7 +34,7 @@ enum class KeyTextOrder { ThirdByteFirst, Stored };
 
 // Which InputTarget a table's entry sets: one per page family that has several key receivers.
 enum class InputTargetFamily { None, PKU512T, LMR702AndPKU512S, PKU618, LMR70x2680 };
-inline constexpr int InputTargetFamilyCount = 5;
+inline constexpr int InputTargetFamilyCount = EnumeratorCount<InputTargetFamily>();
 
 struct InputTargets {
     std::array<int, InputTargetFamilyCount> values{}; // every target 0 at start
@@ -73,7 +74,7 @@ enum class TableId {
     SGrid9,
     SGrid10,
 };
-inline constexpr int TableIdCount = 13;
+inline constexpr int TableIdCount = EnumeratorCount<TableId>();
 
 struct TableSpec {
     TableId id;

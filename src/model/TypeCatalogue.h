@@ -3,6 +3,8 @@
 // and the memory chips the controllers keep their data on. What each type does is its row in
 // model/ControllerTypes.
 
+#include "model/IdTable.h"
+
 #include <QString>
 
 #include <array>
@@ -11,8 +13,8 @@
 
 // The controller types in the order of the type list; the list index of a type is its value.
 enum class TDeviceType { T150, PKU511, LMR702, PKU618, PKU630, G300, PKU512S, LMR70x2680, QS151, PKU512T, PKU630XE };
-// The table of rows in model/ControllerTypes is sized by this count: a wrong count does not compile.
-inline constexpr int DeviceTypeCount = 11;
+// The table of rows in model/ControllerTypes is sized by this count: a type without its row does not compile.
+inline constexpr int DeviceTypeCount = EnumeratorCount<TDeviceType>();
 
 // Every type, in list order.
 inline constexpr std::array<TDeviceType, DeviceTypeCount> AllDeviceTypes = [] {
@@ -36,7 +38,7 @@ QString TypeText(std::optional<TDeviceType> type);
 
 // The memory chips the controllers keep their data on.
 enum class ChipKind { C24C16, C24C64, DS1995, DS1996 };
-inline constexpr int ChipKindCount = 4;
+inline constexpr int ChipKindCount = EnumeratorCount<ChipKind>();
 inline constexpr std::array<ChipKind, ChipKindCount> AllChipKinds = [] {
     std::array<ChipKind, ChipKindCount> kinds{};
     for (int index = 0; index < ChipKindCount; ++index) kinds[static_cast<std::size_t>(index)] = ChipKind(index);
@@ -60,7 +62,7 @@ private:
     unsigned bits_ = 0;
 };
 
-// The chip items of the read and write menus.
+// The chip items of the read, write and copy menus.
 enum class ChipItemId {
     Read24C16,
     Read24C32,
@@ -72,5 +74,9 @@ enum class ChipItemId {
     Write24C32,
     Write24C64,
     WriteDS1996,
+    CopyDS1996,
+    Copy24C16,
+    Copy24C32,
+    Copy24C64,
 };
-inline constexpr int ChipItemCount = 10;
+inline constexpr int ChipItemCount = EnumeratorCount<ChipItemId>();

@@ -36,7 +36,7 @@ constexpr std::array<LabelText, 4> SystemKeyLabels{{
 
 } // namespace
 
-ApartmentPage::ApartmentPage(Session& session, QWidget* parent) : Page(PageId::TabSheet1, session, parent)
+ApartmentPage::ApartmentPage(PageId id, Session& session, QWidget* parent) : Page(id, session, parent)
 {
     QWidget* content = Content();
     SGrid1 = AddGrid(TableId::SGrid1, content);

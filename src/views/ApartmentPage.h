@@ -16,7 +16,7 @@ class SettingSpinEdit;
 class ApartmentPage : public Page {
     Q_OBJECT
 public:
-    ApartmentPage(Session& session, QWidget* parent = nullptr);
+    ApartmentPage(PageId id, Session& session, QWidget* parent = nullptr);
 
     void RunFill(Fill fill) override;
     void ShowT150Page();

@@ -15,7 +15,6 @@ struct ConfigBoxTexts;
 struct LabelText;
 
 struct G300PageSpec {
-    PageId page;
     TableId table;
     std::array<FieldId, 3> fields; // service password, system password, general code
     std::array<const char*, 3> fieldLabels;
@@ -28,7 +27,7 @@ struct G300PageSpec {
 class G300Page : public Page {
     Q_OBJECT
 public:
-    G300Page(const G300PageSpec& spec, Session& session, QWidget* parent = nullptr);
+    G300Page(const G300PageSpec& spec, PageId id, Session& session, QWidget* parent = nullptr);
 
     // ShowG300Page or ShowG300DS1995Page, by the variant the page is.
     void RunFill(Fill) override;

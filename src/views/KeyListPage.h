@@ -11,7 +11,6 @@ class RecordGrid;
 struct LabelText;
 
 struct KeyListPageSpec {
-    PageId page;
     TableId list;                     // the list table
     std::optional<TableId> guardKeys; // the guard key table
     std::optional<FieldId> masterKey; // the master key field
@@ -24,7 +23,7 @@ struct KeyListPageSpec {
 class KeyListPage : public Page {
     Q_OBJECT
 public:
-    KeyListPage(const KeyListPageSpec& spec, Session& session, QWidget* parent = nullptr);
+    KeyListPage(const KeyListPageSpec& spec, PageId id, Session& session, QWidget* parent = nullptr);
 
     // ShowLMR702Page, ShowLMR70x_2680Page or ShowPKU630XEPage, by the page it is.
     void RunFill(Fill fill) override;

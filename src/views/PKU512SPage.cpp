@@ -35,7 +35,7 @@ constexpr std::array<LabelText, 8> Labels{{
 
 } // namespace
 
-PKU512SPage::PKU512SPage(Session& session, QWidget* parent) : Page(PageId::TabSheet7, session, parent)
+PKU512SPage::PKU512SPage(PageId id, Session& session, QWidget* parent) : Page(id, session, parent)
 {
     QWidget* content = Content();
     SGrid9 = AddGrid(TableId::SGrid9, content);

@@ -14,7 +14,7 @@ class SettingSpinEdit;
 class PKU512SPage : public Page {
     Q_OBJECT
 public:
-    PKU512SPage(Session& session, QWidget* parent = nullptr);
+    PKU512SPage(PageId id, Session& session, QWidget* parent = nullptr);
 
     void RunFill(Fill) override { ShowPKU512SPage(); }
     void ShowPKU512SPage();

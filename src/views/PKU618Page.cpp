@@ -26,7 +26,7 @@ constexpr std::array<LabelText, 5> Labels{{
 
 } // namespace
 
-PKU618Page::PKU618Page(Session& session, QWidget* parent) : Page(PageId::TabSheet3, session, parent)
+PKU618Page::PKU618Page(PageId id, Session& session, QWidget* parent) : Page(id, session, parent)
 {
     QWidget* content = Content();
     SGrid5 = AddGrid(TableId::SGrid5, content);

@@ -11,7 +11,7 @@ class SettingSpinEdit;
 class PKU618Page : public Page {
     Q_OBJECT
 public:
-    PKU618Page(Session& session, QWidget* parent = nullptr);
+    PKU618Page(PageId id, Session& session, QWidget* parent = nullptr);
 
     void RunFill(Fill) override { ShowPKU618Page(); }
     void ShowPKU618Page();

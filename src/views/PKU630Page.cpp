@@ -34,7 +34,7 @@ QStringList HotelRooms()
 
 } // namespace
 
-PKU630Page::PKU630Page(Session& session, QWidget* parent) : Page(PageId::TabSheet4, session, parent)
+PKU630Page::PKU630Page(PageId id, Session& session, QWidget* parent) : Page(id, session, parent)
 {
     QWidget* content = Content();
     SGrid4 = AddGrid(TableId::SGrid4, content);

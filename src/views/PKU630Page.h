@@ -16,7 +16,7 @@ class RecordGrid;
 class PKU630Page : public Page {
     Q_OBJECT
 public:
-    PKU630Page(Session& session, QWidget* parent = nullptr);
+    PKU630Page(PageId id, Session& session, QWidget* parent = nullptr);
     ~PKU630Page() override;
 
     void RunFill(Fill) override { ShowPKU630Page(); }

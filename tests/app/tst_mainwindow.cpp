@@ -55,10 +55,16 @@ private slots:
         QCOMPARE(session.form->windowTitle(), NotConnectedTitle());
         QVERIFY(session.prompts.messages().isEmpty());
         QVERIFY(session.PagesHidden() && session.Find("CGauge1")->isHidden());
-        for (const char* off : {"MCmd_Write", "N1", "N5", "MFile_Save", "N3", "N24c322", "DS19952", "ToolButton11"})
+        for (const char* off : {"MCmd_Write", "N1", "N5", "MFile_Save", "N3", "N24c322", "N24c642", "N24c1282",
+                                "DS19952", "DS19962", "N24c323", "ToolButton11"})
             QVERIFY2(!session.Enabled(off), off);
         for (const char* on : {"N24c162", "ToolButton3", "ToolButton1", "ToolButton2"})
             QVERIFY2(session.Enabled(on), on);
+        // The chip to copy is a choice among four, the DS1996 chosen.
+        QStringList copyItems;
+        for (const QAction* item : session.Find<QMenu>("MCmd_Copy")->actions()) copyItems << item->text();
+        QCOMPARE(copyItems, (QStringList{"DS1996", "24C16", "24C32", "24C64"}));
+        QVERIFY(session.Find<QAction>("DS19961")->isChecked());
         // Until New, codes and passwords read 0000, not the empty FFFF.
         QCOMPARE(session.Record().Codes[0], 0);
         QCOMPARE(session.Record().ServicePassword, 0);

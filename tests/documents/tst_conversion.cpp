@@ -70,7 +70,7 @@ private slots:
         auto record = FilledRecord(from);
         const auto before = std::make_unique<TIntercomData>(*record);
         const ConversionRule* rule = ConversionTo(target);
-        QCOMPARE(QString(rule->page), page);
+        QCOMPARE(QString(PageRowOf(rule->page).name), page);
         QCOMPARE(ApplyConversion(*rule, *record, from, smallIButton), typeChanges);
         QCOMPARE(int(record->ConfigByte), config);
         QCOMPARE(FindTypeByName(*record), std::optional(target));

@@ -222,7 +222,7 @@ private slots:
                 QVERIFY2(report.startsWith(addressOnly) && report.size() > addressOnly.size(),
                          qPrintable(TypeText(type)));
                 QVERIFY(!TermsOf(type, smallIButton).tables.empty());
-                QVERIFY(FillRuleOf(FillOf(type, smallIButton)).page);
+                QVERIFY(PageRowOf(FillRuleOf(FillOf(type, smallIButton)).page).name);
             }
         }
     }

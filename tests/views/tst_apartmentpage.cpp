@@ -36,7 +36,7 @@ public:
     FixedAnswerPrompts prompts{PromptAnswer::Ok};
     Session shared{prompts};
     int modifications = 0;
-    ApartmentPage page{shared};
+    ApartmentPage page{PageId::TabSheet1, shared};
 };
 
 class ApartmentPageTest : public QObject {

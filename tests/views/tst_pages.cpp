@@ -490,12 +490,13 @@ private slots:
         WindowSession session;
         for (int index = 0; index <= static_cast<int>(Fill::PKU512S); ++index) {
             const FillRule& rule = FillRuleOf(static_cast<Fill>(index));
-            if (!rule.focus) continue;
-            auto* page = session.Find<Page>(rule.page);
-            QVERIFY2(page, rule.page);
-            const TableSpec* table = TableSpecNamed(rule.focus);
-            const FieldSpec* field = FieldSpecNamed(rule.focus);
-            QVERIFY2(table ? page->Grid(table->id) != nullptr : field && page->Field(field->id), rule.focus);
+            if (std::holds_alternative<std::monostate>(rule.focus)) continue;
+            const char* pageName = PageRowOf(rule.page).name;
+            auto* page = session.Find<Page>(pageName);
+            QVERIFY2(page, pageName);
+            const TableId* table = std::get_if<TableId>(&rule.focus);
+            const FieldId* field = std::get_if<FieldId>(&rule.focus);
+            QVERIFY2(table ? page->Grid(*table) != nullptr : field && page->Field(*field), pageName);
         }
     }
 };
