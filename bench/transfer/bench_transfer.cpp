@@ -7,9 +7,9 @@
 // processes with the backup against the same writes with --no-backup, against the line limit of
 // the one read the backup adds.
 //
-// Usage: bench_transfer [--transfers|--cli|--backup] [CHIP...]   (every part and all chips by
-// default; whole kavro-cli writes of the 24C16, 24C64 and 24C256 only, five 24C1024 writes would
-// take eight minutes). KAVRO_CLI
+// Usage: bench_transfer [--transfers|--cli|--cli-reads|--backup] [CHIP...]   (every part and all
+// chips by default; whole kavro-cli writes of the 24C16, 24C64 and 24C256 only, five 24C1024
+// writes would take eight minutes; --cli-reads times the whole kavro-cli reads alone). KAVRO_CLI
 // and KAVRO_SIM name other builds' programs, for figures before and after a change.
 
 #include "TransferBench.h"
@@ -90,6 +90,15 @@ void ReportProcess(const char* chip, const char* operation, const QList<double>&
     std::fflush(stdout);
 }
 
+// The machine's load average over 1, 5 and 15 minutes: a busy machine adds to every figure.
+QByteArray LoadAverage()
+{
+    QFile loadavg(QStringLiteral("/proc/loadavg"));
+    if (!loadavg.open(QIODevice::ReadOnly)) return "unknown";
+    const QList<QByteArray> fields = loadavg.readAll().split(' ');
+    return fields.mid(0, 3).join(' ');
+}
+
 void Report(const char* chip, const char* operation, TransferResult result, double seconds, double limit)
 {
     if (result != TransferResult::Completed) {
@@ -109,9 +118,10 @@ int main(int argc, char* argv[])
     const bool onlyTransfers = wanted.removeAll(QStringLiteral("--transfers"));
     const bool onlyProcesses = wanted.removeAll(QStringLiteral("--cli"));
     const bool onlyBackup = wanted.removeAll(QStringLiteral("--backup"));
-    const bool every = !onlyTransfers && !onlyProcesses && !onlyBackup;
+    const bool onlyReads = wanted.removeAll(QStringLiteral("--cli-reads"));
+    const bool every = !onlyTransfers && !onlyProcesses && !onlyBackup && !onlyReads;
     const bool transfers = every || onlyTransfers;
-    const bool processes = every || onlyProcesses;
+    const bool processes = every || onlyProcesses || onlyReads;
     const bool backup = every || onlyBackup;
     QTemporaryDir chips;
     QProcess sim;
@@ -154,8 +164,9 @@ int main(int argc, char* argv[])
         Report(chip.name, "write", result, timer.nsecsElapsed() / 1e9, WriteLimit(chip.write));
     }
     if (processes) {
-        std::printf("\nwhole kavro-cli processes, best of 5 (write: --no-backup)\n%-8s %-5s %11s %11s %9s %9s  %s\n",
-                    "chip", "op", "measured", "line limit", "ratio", "over", "target");
+        std::printf("\nwhole kavro-cli processes, best of 5 (write: --no-backup), load average %s\n"
+                    "%-8s %-5s %11s %11s %9s %9s  %s\n",
+                    LoadAverage().constData(), "chip", "op", "measured", "line limit", "ratio", "over", "target");
         for (const ProgrammerChip& chip : Chips) {
             if (!chosen(chip)) continue;
             double target = 0;
@@ -170,7 +181,7 @@ int main(int argc, char* argv[])
         for (const ProgrammerChip& chip : Chips) {
             const bool byDefault =
                 std::ranges::any_of(DefaultWriteChips, [&](const char* name) { return qstrcmp(name, chip.name) == 0; });
-            if (!chip.write.exists() || !chosen(chip) || !byDefault) continue;
+            if (onlyReads || !chip.write.exists() || !chosen(chip) || !byDefault) continue;
             WriteFileSafely(image, QByteArray(ChipSize(chip), '\x5A'));
             ReportProcess(chip.name, "write",
                           TimeCli({QStringLiteral("write"), QLatin1String(chip.name), image,
@@ -201,6 +212,7 @@ int main(int argc, char* argv[])
             std::fflush(stdout);
         }
     }
+    std::printf("\nload average at the end: %s\n", LoadAverage().constData());
     sim.terminate();
     sim.waitForFinished();
     return 0;

@@ -15,9 +15,11 @@ void ArchiveRecorder::warn(const QString& failure, const QString& fallbackFile)
     warn_(failure, fallbackFile);
 }
 
-bool ArchiveRecorder::keep(ArchiveEntry entry, const QByteArray& image)
+bool ArchiveRecorder::keep(ArchiveEntry entry, const QByteArray& image) { return keep(std::move(entry), image, {}); }
+
+bool ArchiveRecorder::keep(ArchiveEntry entry, const QByteArray& image, std::optional<JournalEntry> operation)
 {
-    const ArchiveResult result = archive_.Add(std::move(entry), image);
+    const ArchiveResult result = archive_.Add(std::move(entry), image, std::move(operation));
     lastKept_ = result;
     if (result.ok()) return true;
     warn(result.failure, result.fallbackFile);
@@ -26,8 +28,12 @@ bool ArchiveRecorder::keep(ArchiveEntry entry, const QByteArray& image)
 
 bool ArchiveRecorder::keepRead(const ArchiveEntry& entry, const QByteArray& image)
 {
-    const bool kept = keep(entry, image);
-    journal(JournalOperation::Read, entry.chip, entry.type, JournalResult::Done, ChipArchive::Sha256(image));
+    // The read is journalled in the entry's own commit: one wait for the disk instead of two.
+    const JournalEntry read{
+        0, {}, JournalOperation::Read, entry.chip, entry.type, JournalResult::Done, ChipArchive::Sha256(image)};
+    const bool kept = keep(entry, image, read);
+    // The image went elsewhere: the journal may still take the row alone.
+    if (!lastKept_.ok()) journal(read.operation, read.chip, read.type, read.result, read.sha256);
     return kept;
 }
 

@@ -18,7 +18,7 @@ public:
     ChipArchive& archive() { return archive_; }
     // Keeps the image; false when it is kept nowhere, neither in the archive nor as a fallback file.
     bool keep(ArchiveEntry entry, const QByteArray& image);
-    // A chip's content just read: kept, then its read journalled. Kept first, so a failing
+    // A chip's content just read: kept with its read journalled in the same commit; a failing
     // database is said once, with where the image went instead. False as keep.
     bool keepRead(const ArchiveEntry& entry, const QByteArray& image);
     // Where the last image kept went: its entry's id, or the fallback file (id 0).
@@ -28,6 +28,7 @@ public:
                  const QString& sha256 = {});
 
 private:
+    bool keep(ArchiveEntry entry, const QByteArray& image, std::optional<JournalEntry> operation);
     void warn(const QString& failure, const QString& fallbackFile);
 
     ChipArchive& archive_;

@@ -169,7 +169,7 @@ bool ChipArchive::open()
     return true;
 }
 
-ArchiveResult ChipArchive::Add(ArchiveEntry entry, const QByteArray& image)
+ArchiveResult ChipArchive::Add(ArchiveEntry entry, const QByteArray& image, std::optional<JournalEntry> operation)
 {
     if (!entry.time.isValid()) entry.time = QDateTime::currentDateTimeUtc();
     if (entry.version.isEmpty()) entry.version = QStringLiteral(KAVRO_VERSION);
@@ -191,7 +191,9 @@ ArchiveResult ChipArchive::Add(ArchiveEntry entry, const QByteArray& image)
             query.next();
         if (added) result.id = query.value(0).toLongLong();
         query.finish();
-        if (added && db.commit()) return result;
+        const bool journalled = added && (!operation || InsertJournalRow(query, *operation));
+        query.finish();
+        if (journalled && db.commit()) return result;
         fail(query.lastError().isValid() ? query.lastError().text() : db.lastError().text());
         db.rollback();
     }
@@ -292,18 +294,23 @@ ArchiveResult ChipArchive::Delete(qint64 id)
 ArchiveResult ChipArchive::Journal(JournalEntry operation)
 {
     if (!open()) return {0, lastFailure_, {}};
-    if (!operation.time.isValid()) operation.time = QDateTime::currentDateTimeUtc();
     QSqlQuery query(QSqlDatabase::database(connection_, false));
-    if (!Run(query,
-             QStringLiteral("INSERT INTO journal (time, operation, chip, type, result, sha256) VALUES (?, ?, ?, ?, ?, "
-                            "?) RETURNING id"),
-             {ArchiveTimeText(operation.time), operation.operation, operation.chip, operation.type, operation.result,
-              operation.sha256}) ||
-        !query.next()) {
+    if (!InsertJournalRow(query, operation)) {
         fail(query.lastError().text());
         return {0, lastFailure_, {}};
     }
     return {query.value(0).toLongLong(), {}, {}};
+}
+
+bool ChipArchive::InsertJournalRow(QSqlQuery& query, JournalEntry& operation)
+{
+    if (!operation.time.isValid()) operation.time = QDateTime::currentDateTimeUtc();
+    return Run(query,
+               QStringLiteral("INSERT INTO journal (time, operation, chip, type, result, sha256) VALUES (?, ?, ?, ?, "
+                              "?, ?) RETURNING id"),
+               {ArchiveTimeText(operation.time), operation.operation, operation.chip, operation.type, operation.result,
+                operation.sha256}) &&
+           query.next();
 }
 
 std::optional<QList<JournalEntry>> ChipArchive::JournalEntries()

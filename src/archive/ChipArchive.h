@@ -15,6 +15,8 @@
 
 #include <optional>
 
+class QSqlQuery;
+
 // Where an archived image came from.
 namespace ArchiveSource {
 inline const QString Read = QStringLiteral("read");
@@ -88,7 +90,8 @@ public:
     bool isOpen() const { return opened_; }
 
     // Keeps the image and its entry; the image goes to a fallback file when the database fails.
-    ArchiveResult Add(ArchiveEntry entry, const QByteArray& image);
+    // An operation's journal row given with them is committed with them, in the same commit.
+    ArchiveResult Add(ArchiveEntry entry, const QByteArray& image, std::optional<JournalEntry> operation = {});
     // Newest first.
     std::optional<QList<ArchiveEntry>> List(const ArchiveFilter& filter = {});
     std::optional<ArchiveEntry> Entry(qint64 id);
@@ -108,6 +111,8 @@ public:
 private:
     bool open();
     bool fail(const QString& reason);
+    // Inserts the row, its time set when invalid; the query is left on the row's new id.
+    static bool InsertJournalRow(QSqlQuery& query, JournalEntry& operation);
     QString connection_;
     ArchiveLocation location_;
     Language language_;

@@ -106,10 +106,10 @@ const ProgrammerChip* ChipArgument(const QString& name)
 class ProgrammerSession {
 public:
     ProgrammerSession(const QString& portOption, bool trace)
-            : portOption_(portOption), ports_(portOption),
+            : portOption_(portOption), ports_(portOption), programmerPorts_(portOption, OtherPorts::Skipped),
               tracing_(trace ? std::make_unique<TracingSerialPort>(serial_, PrintTraceLine) : nullptr),
               link_(tracing_ ? static_cast<SerialPort&>(*tracing_) : serial_, prompts_, clock_),
-              discovery_(link_, ports_, display_)
+              discovery_(link_, programmerPorts_, display_)
     {
         link_.setReplyWait(ReplyWait::Direct);
         TerminalProgress::StopOnInterrupt();
@@ -171,6 +171,8 @@ private:
 
     QString portOption_;
     SystemPortList ports_;
+    // A port named by --port or KAVRO_PORT is the programmer's: the system's others are not read.
+    SystemPortList programmerPorts_;
     QtSerialPort serial_;
     std::unique_ptr<TracingSerialPort> tracing_;
     ProgrammerPrompts prompts_{[this] { return link_.ProgrammerPortPath; }};

@@ -28,10 +28,10 @@ QString PortOverride(const QString& commandLinePort)
 
 std::optional<QList<PortEntry>> PortListWithOverride::ports()
 {
-    auto list = base_.ports();
-    if (path_.isEmpty()) return list;
+    if (path_.isEmpty()) return base_.ports();
     QList<PortEntry> result{{QFileInfo(path_).fileName(), path_, true, ProgrammerVendorId, ProgrammerProductId}};
-    if (list) {
+    if (others_ == OtherPorts::Skipped) return result;
+    if (const auto list = base_.ports()) {
         for (const PortEntry& entry : *list)
             if (entry.devicePath != path_) result.append(entry);
     }

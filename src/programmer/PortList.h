@@ -35,16 +35,25 @@ const PortEntry* ChooseProgrammerPort(const QList<PortEntry>& ports);
 // neither is set.
 QString PortOverride(const QString& commandLinePort);
 
+// Whether a list with a given port also reads the system's other ports. Finding the programmer
+// needs only the given port, which is chosen before any other; listing ports shows them all.
+enum class OtherPorts { Listed, Skipped };
+
 // A port list with a given port first, counting as the programmer; the same entry further down is
-// dropped. An empty path leaves the list as it is.
+// dropped, and with OtherPorts::Skipped the rest is not read at all. An empty path leaves the list
+// as it is.
 class PortListWithOverride : public PortList {
 public:
-    PortListWithOverride(PortList& base, QString path) : base_(base), path_(std::move(path)) {}
+    PortListWithOverride(PortList& base, QString path, OtherPorts others = OtherPorts::Listed)
+            : base_(base), path_(std::move(path)), others_(others)
+    {
+    }
     std::optional<QList<PortEntry>> ports() override;
 
 private:
     PortList& base_;
     QString path_;
+    OtherPorts others_;
 };
 
 // The device name a notice carries for a USB device, in the form the programmer's identity test
@@ -70,7 +79,10 @@ private:
 // kavro-cli look through.
 class SystemPortList : public PortList {
 public:
-    explicit SystemPortList(const QString& portOption) : withOverride_(sysfs_, PortOverride(portOption)) {}
+    explicit SystemPortList(const QString& portOption, OtherPorts others = OtherPorts::Listed)
+            : withOverride_(sysfs_, PortOverride(portOption), others)
+    {
+    }
     std::optional<QList<PortEntry>> ports() override { return withOverride_.ports(); }
 
 private:

@@ -130,13 +130,16 @@ QByteArray QtSerialPort::purge()
 {
     if (!port_.isOpen()) return {};
     QByteArray stale = port_.readAll();
-    for (int round = 0; round < StaleInputRounds && hasInput(); ++round) {
+    // The line is asked once whether it is quiet: a transfer's every request finds it so.
+    bool waiting = hasInput();
+    for (int round = 0; round < StaleInputRounds && waiting; ++round) {
         port_.waitForReadyRead(0);
         stale += port_.readAll();
+        waiting = hasInput();
     }
     // A quiet line needs no flush: every request of a transfer finds one, and the flush would
     // stand between a reply and the next request.
-    if (!stale.isEmpty() || hasInput()) port_.clear(QSerialPort::AllDirections);
+    if (!stale.isEmpty() || waiting) port_.clear(QSerialPort::AllDirections);
     return stale;
 }
 

@@ -179,6 +179,17 @@ void ArchiveCases::theJournalKeepsEveryOperation()
     QCOMPARE(rows->at(1).operation, QStringLiteral("read"));
     QCOMPARE(rows->at(1).type, QStringLiteral("PKU-512S"));
     QCOMPARE(rows->at(1).sha256, ChipArchive::Sha256(Pattern(4)));
+
+    // A read's row is committed with the image it read.
+    const ArchiveResult added =
+        archive.Add(SampleEntry(QStringLiteral("read")), Pattern(8),
+                    JournalEntry{0, {}, "read", "24C64", {}, "done", ChipArchive::Sha256(Pattern(8))});
+    QVERIFY(added.ok());
+    const auto withRead = archive.JournalEntries();
+    QVERIFY(withRead);
+    QCOMPARE(withRead->size(), before->size() + 3);
+    QCOMPARE(withRead->at(0).chip, QStringLiteral("24C64"));
+    QCOMPARE(withRead->at(0).sha256, archive.Entry(added.id)->sha256);
 }
 
 void ArchiveCases::twoProgramsWritingAtOnceLoseNoEntry()

@@ -85,6 +85,10 @@ private slots:
         PortListWithOverride withPort(base, "/tmp/sim");
         QCOMPARE(ChooseProgrammerPort(*withPort.ports())->devicePath, QStringLiteral("/tmp/sim"));
         QCOMPARE(withPort.ports()->size(), 3); // listed once
+        // Finding the programmer through a given port needs no other port.
+        const auto alone = PortListWithOverride(base, "/tmp/sim", OtherPorts::Skipped).ports();
+        QCOMPARE(alone->size(), 1);
+        QCOMPARE(ChooseProgrammerPort(*alone)->devicePath, QStringLiteral("/tmp/sim"));
         // Even without a list of the system's ports, the given port is there.
         base.list.reset();
         QCOMPARE(withPort.ports()->size(), 1);
