@@ -101,7 +101,8 @@ void ChipRead(ProgrammerLink& link, std::uint8_t chipChoice)
     link.setReplyWait(ReplyWait::Direct);
     link.OpenProgrammerPort(Language::English);
     NoProgress progress;
-    const std::optional<QByteArray> chip = ReadChipBlocks(link, geometry, progress, Language::English);
+    TransferResult result = TransferResult::Failed;
+    const std::optional<QByteArray> chip = ReadChipBlocks(link, geometry, progress, Language::English, result);
     Require(!chip || chip->size() == geometry.imageSize());
 }
 

@@ -133,7 +133,8 @@ void ChipRead(ProgrammerLink& link, std::uint8_t chipChoice)
     const ChipGeometry& geometry = Chips[chipChoice % Chips.size()].read;
     if (!link.OpenProgrammerPort(Language::English)) return;
     NoProgress progress;
-    const std::optional<QByteArray> chip = ReadChipBlocks(link, geometry, progress, Language::English);
+    TransferResult result = TransferResult::Failed;
+    const std::optional<QByteArray> chip = ReadChipBlocks(link, geometry, progress, Language::English, result);
     Require(!chip || chip->size() == geometry.imageSize());
 }
 
