@@ -60,20 +60,42 @@ private slots:
         QVERIFY(session.PageShown("TabSheet4"));
     }
 
+    // Named at start or picked in File > Open, a file whose type name is damaged asks first; No opens
+    // nothing, Yes opens it under the type selected.
+    void aFileWithADamagedTypeNameAsksBeforeItIsOpened_data()
+    {
+        QTest::addColumn<bool>("fromCommandLine");
+        QTest::newRow("named at start") << true;
+        QTest::newRow("File > Open") << false;
+    }
     void aFileWithADamagedTypeNameAsksBeforeItIsOpened()
     {
+        QFETCH(bool, fromCommandLine);
         WindowSession session;
-        auto record = std::make_unique<TIntercomData>(session.Record());
+        const QString path = session.WriteDataFile("damaged.kvr", TDeviceType::QS151);
+        auto record = std::make_unique<TIntercomData>();
+        QCOMPARE(LoadDataFile(*record, path), LoadResult::Loaded);
         record->TypeName.fill(0);
         record->Codes[0] = 0x4321;
-        const QString path = session.File("damaged.kvr");
         WriteAll(path, DataFileBytes(*record));
+        const auto open = [&] {
+            if (fromCommandLine)
+                session.form->OpenDataFileFromCommandLine(path);
+            else
+                session.Open(path);
+        };
 
         session.prompts.answer(PromptAnswer::No);
-        session.form->OpenDataFileFromCommandLine(path);
+        open();
         QCOMPARE(session.prompts.texts(),
                  QStringList{path + "\nData have been damaged. Do you really want to continue?"});
         QVERIFY(session.PagesHidden() && !session.form->Document().HasFileName);
+
+        session.prompts.answer(PromptAnswer::Yes);
+        open();
+        QCOMPARE(TypeNameText(session.Record()), QString("T150_QS150_KAVRO-R150"));
+        QCOMPARE(session.Record().Codes[0], 0x4321);
+        QVERIFY(session.form->Document().HasFileName);
         QVERIFY(session.prompts.allAnswersUsed() && !session.prompts.unexpectedPrompt());
     }
 };

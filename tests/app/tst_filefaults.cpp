@@ -115,10 +115,23 @@ private slots:
         QCOMPARE(ReadAll(target), before);
         QCOMPARE(QDir(session.dir.path()).entryList(QDir::Hidden | QDir::Files).filter(".part"), QStringList());
         QVERIFY(session.Modified());
+        // The document keeps its own file, and says so in the title.
+        QCOMPARE(session.form->Document().DocumentPath, session.File("open.kvr"));
+        QCOMPARE(session.form->windowTitle(), NotConnectedTitle() + "   " + session.File("open.kvr"));
         // Closing asks again; Cancel keeps the window and the edits.
         session.prompts.answer(PromptAnswer::Cancel);
         QVERIFY(!session.form->close());
         QCOMPARE(session.Record().Codes[0], 0x4321);
+
+        // Once the folder takes files again, Save writes the document's own file in its own format,
+        // without a dialog.
+        const qsizetype dialogs = session.prompts.dialogs().size();
+        session.form->ASaveExecute();
+        QCOMPARE(session.prompts.dialogs().size(), dialogs);
+        auto saved = std::make_unique<TIntercomData>();
+        QCOMPARE(LoadDataFile(*saved, session.File("open.kvr")), LoadResult::Loaded);
+        QCOMPARE(saved->Codes[0], 0x4321);
+        QVERIFY(!session.Modified());
     }
 
     void printUnderAFaultKeepsAnyEarlierReportAndOpensNoEditor_data()

@@ -400,29 +400,6 @@ private slots:
         QCOMPARE(ReadAll(session.File("plain")), QByteArray("x"));
     }
 
-    void aSaveAsThatCannotWriteKeepsTheDocumentsFile()
-    {
-        WindowSession session;
-        const QString good = session.WriteDataFile("good.kvr", TDeviceType::T150);
-        session.Open(good);
-        session.Record().Codes[0] = 0x4321;
-        session.form->MarkModified();
-        WriteAll(session.File("plain"), "x");
-        session.prompts.choose(FileDialogChoice{session.File("plain/doc.bin"), 2});
-        session.form->ASaveAsExecute();
-        QVERIFY(session.prompts.messages().constFirst().text.startsWith("Failed to create file"));
-        QCOMPARE(session.form->windowTitle(), NotConnectedTitle() + "   " + good);
-        QVERIFY(session.Modified());
-
-        // The next Save writes the document's own file in its own format, without a dialog.
-        session.form->ASaveExecute();
-        QCOMPARE(session.prompts.dialogs().size(), 2);
-        auto saved = std::make_unique<TIntercomData>();
-        QCOMPARE(LoadDataFile(*saved, good), LoadResult::Loaded);
-        QCOMPARE(saved->Codes[0], 0x4321);
-        QVERIFY(!session.Modified());
-    }
-
     void theTitleNamesTheDocumentsFileOnlyWhileItHasOne()
     {
         WindowSession session;
@@ -516,28 +493,6 @@ private slots:
         QCOMPARE(session.form->Document().DocumentPath, good);
         QCOMPARE(session.Record().KeySlots[0].bytes[0], 0x77);
         QVERIFY(session.PageShown("TabSheet4"));
-    }
-
-    void openOfADamagedNameAsksFirst()
-    {
-        WindowSession session;
-        session.NewDocument(TDeviceType::QS151);
-        auto record = std::make_unique<TIntercomData>(session.Record());
-        record->TypeName.fill(0);
-        record->Codes[0] = 0x4321;
-        WriteAll(session.File("damaged.kvr"), DataFileBytes(*record));
-
-        session.prompts.answer(PromptAnswer::No);
-        session.Open(session.File("damaged.kvr"));
-        QCOMPARE(session.prompts.texts(), QStringList{session.File("damaged.kvr") +
-                                                      "\nData have been damaged. Do you really want to continue?"});
-        QCOMPARE(session.Record().Codes[0], 0xFFFF);
-        QVERIFY(!session.form->Document().HasFileName);
-
-        session.prompts.answer(PromptAnswer::Yes);
-        session.Open(session.File("damaged.kvr"));
-        QCOMPARE(TypeNameText(session.Record()), QString("QS151"));
-        QCOMPARE(KeyCell(session, 1, 1), QString("4321"));
     }
 
     void openWithPku630XESelectedOffersChipDumpsAndShowsNoPageForDataFiles()

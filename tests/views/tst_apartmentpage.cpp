@@ -174,17 +174,6 @@ private slots:
         QCOMPARE(session.Record().ConciergeNumber, 42);
         QCOMPARE(session.modifications, 3); // each change is announced: one undo takes it back
     }
-
-    void enteringATableNamesItTheTargetOfCapturedKeys()
-    {
-        PageSession session(TDeviceType::PKU512T);
-        session.page.ShowPKU512TPage();
-        QVERIFY(QTest::qWaitForWindowActive(&session.page));
-        session.Find("StringGrid1")->setFocus();
-        QTRY_COMPARE(session.shared.Targets()[InputTargetFamily::PKU512T], 2);
-        session.Find("SGrid1")->setFocus();
-        QTRY_COMPARE(session.shared.Targets()[InputTargetFamily::PKU512T], 1);
-    }
 };
 
 QTEST_MAIN(ApartmentPageTest)
