@@ -1,12 +1,10 @@
-// The apartment page as a user sees it: what a fill shows from the record, and what the
-// configuration boxes and spin edits store.
+// The apartment page as a user sees it: what a fill shows from the record. What its configuration
+// boxes and spin edits store is checked with every page's, in tst_pages.
 
 #include "model/NewDocument.h"
 #include "support/FixedAnswerPrompts.h"
 #include "views/ApartmentPage.h"
-#include "views/ConfigCheckBox.h"
 #include "views/MaskEdit.h"
-#include "views/SettingSpinEdit.h"
 #include "views/StringGrid.h"
 
 #include <QGroupBox>
@@ -68,43 +66,6 @@ private slots:
         QCOMPARE(session.modifications, 0);
     }
 
-    void aBoxClickStoresItsBitOnlyAndSwapsItsCaption_data()
-    {
-        QTest::addColumn<QString>("box");
-        QTest::addColumn<int>("bit");
-        QTest::newRow("CB2 lock type") << "CB2" << 6;
-        QTest::newRow("CB3 beep") << "CB3" << 5;
-        QTest::newRow("CB4 unlocked time") << "CB4" << 4;
-        QTest::newRow("CB5 individual codes") << "CB5" << 3;
-        QTest::newRow("CB6 individual code digits") << "CB6" << 2;
-        QTest::newRow("CB7 general code") << "CB7" << 1;
-        QTest::newRow("CB8 general code digits") << "CB8" << 0;
-    }
-    void aBoxClickStoresItsBitOnlyAndSwapsItsCaption()
-    {
-        QFETCH(QString, box);
-        QFETCH(int, bit);
-        for (const std::uint8_t start : {std::uint8_t(0x00), std::uint8_t(0xFF), std::uint8_t(0xA5)}) {
-            PageSession session(TDeviceType::T150);
-            session.Record().ConfigByte = start;
-            session.page.ShowT150Page();
-            auto* check = session.Find<ConfigCheckBox>(qPrintable(box));
-            const bool wasSet = (start >> bit) & 1;
-            QCOMPARE(check->isChecked(), wasSet);
-            const QString captionBefore = check->text();
-            check->click();
-            QCOMPARE(int(session.Record().ConfigByte), int(start ^ (1 << bit)));
-            QVERIFY(check->text() != captionBefore);
-            QCOMPARE(session.modifications, 1);
-            // The unlocked-time box also stores the opening time in seconds.
-            if (box == "CB4") QCOMPARE(session.Record().LockTime, wasSet ? 1 : 5);
-            session.page.ShowT150Page(); // a later fill shows the same state
-            QCOMPARE(check->isChecked(), !wasSet);
-            check->click();
-            QCOMPARE(check->text(), captionBefore);
-        }
-    }
-
     void pku511ShowsNoConfigurationAndLeavesTheByteAlone()
     {
         PageSession session(TDeviceType::PKU511);
@@ -131,48 +92,6 @@ private slots:
         QCOMPARE(session.Cell("StringGrid1", 0, 5), QString("5"));
         QCOMPARE(session.Cell("StringGrid1", 1, 5), QString("30 20 10"));
         QCOMPARE(session.Cell("StringGrid1", 1, 1), QString("FF FF FF"));
-    }
-
-    void spinEditsShowTheRecordWithinTheirRange_data()
-    {
-        QTest::addColumn<QString>("spin");
-        QTest::addColumn<int>("recordValue");
-        QTest::addColumn<int>("shown");
-        QTest::newRow("lock time 0 shows 1") << "CSpinEdit5" << 0 << 1;
-        QTest::newRow("lock time 25 shows 20") << "CSpinEdit5" << 25 << 20;
-        QTest::newRow("lock time 12") << "CSpinEdit5" << 12 << 12;
-        QTest::newRow("volume 0 shows 1") << "CSpinEdit6" << 0 << 1;
-        QTest::newRow("volume 255 shows 9") << "CSpinEdit6" << 255 << 9;
-        QTest::newRow("concierge 0 shows 1") << "CSpinEdit7" << 0 << 1;
-        QTest::newRow("concierge 101") << "CSpinEdit7" << 101 << 101;
-    }
-    void spinEditsShowTheRecordWithinTheirRange()
-    {
-        QFETCH(QString, spin);
-        QFETCH(int, recordValue);
-        QFETCH(int, shown);
-        PageSession session(TDeviceType::PKU512T);
-        session.Record().LockTime = static_cast<std::uint8_t>(recordValue);
-        session.Record().Volume = static_cast<std::uint8_t>(recordValue);
-        session.Record().ConciergeNumber = recordValue;
-        session.page.ShowPKU512TPage();
-        QCOMPARE(session.Find<SettingSpinEdit>(qPrintable(spin))->value(), shown);
-        QCOMPARE(int(session.Record().LockTime), recordValue); // showing stores nothing
-        QCOMPARE(int(session.Record().Volume), recordValue);
-        QCOMPARE(session.Record().ConciergeNumber, recordValue);
-    }
-
-    void aSpinEditChangeStoresAtOnceAndMarksTheDocumentModified()
-    {
-        PageSession session(TDeviceType::PKU512T);
-        session.page.ShowPKU512TPage();
-        session.Find<SettingSpinEdit>("CSpinEdit5")->stepUp();
-        session.Find<SettingSpinEdit>("CSpinEdit6")->stepDown();
-        QCOMPARE(session.Record().LockTime, 2);
-        QCOMPARE(session.Record().Volume, 6);
-        session.Find<SettingSpinEdit>("CSpinEdit7")->setValue(42);
-        QCOMPARE(session.Record().ConciergeNumber, 42);
-        QCOMPARE(session.modifications, 3); // each change is announced: one undo takes it back
     }
 };
 

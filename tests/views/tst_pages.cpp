@@ -189,6 +189,18 @@ private slots:
         QTest::addColumn<QString>("checkedAfterClick");
         QTest::addColumn<QString>("uncheckedAfterFill");
         QTest::addColumn<QString>("uncheckedAfterClick");
+        const auto t150 = [](const char* box, int bit, const char* checked, const char* unchecked) {
+            QTest::newRow(qPrintable(QString("T150 ") + box))
+                << TDeviceType::T150 << box << bit << checked << checked << unchecked << unchecked;
+        };
+        t150("CB2", 6, "lock type - EL", "lock type - ML");
+        t150("CB3", 5, "disable beep at subscriber device to signal DS1990A use",
+             "enable beep at subscriber device to signal DS1990A use");
+        t150("CB4", 4, "unlocked state - 5s", "unlocked state - 1s");
+        t150("CB5", 3, "enable individual access codes (for all ap.)", "disable individual access codes (for all ap.)");
+        t150("CB6", 2, "3 digits in individual access code", "4 digits in individual access code");
+        t150("CB7", 1, "enable general access code", "disable general access code");
+        t150("CB8", 0, "3 digits in general access code", "4 digits in general access code");
         QTest::newRow("PKU-618 handsets")
             << TDeviceType::PKU618 << "CheckBox6" << 2 << "enable keys memorizing using subscriber devices"
             << "enable keys memorizing using subscriber device"
@@ -248,6 +260,8 @@ private slots:
             QCOMPARE(int(session.Record().ConfigByte), int(start ^ (1 << bit)));
             QCOMPARE(check->text(), wasSet ? uncheckedAfterClick : checkedAfterClick);
             QVERIFY(session.Modified());
+            // The T150's unlocked-state box also stores the opening time in seconds.
+            if (box == "CB4") QCOMPARE(session.Record().LockTime, wasSet ? 1 : 5);
             session.form->PageControl1Change();
             QCOMPARE(check->isChecked(), !wasSet);
             QCOMPARE(check->text(), wasSet ? uncheckedAfterFill : checkedAfterFill);
@@ -283,27 +297,58 @@ private slots:
         QVERIFY(!smallBeep->isEnabled());
     }
 
-    void pku512SSpinEditsShowWithinTheirRangeAndStoreTheirRecordWidth()
+    void aSpinEditShowsTheRecordWithinItsRangeAndAStepStoresItsOwnSetting_data()
     {
+        QTest::addColumn<TDeviceType>("type");
+        QTest::addColumn<QString>("spin");
+        QTest::addColumn<int>("setting"); // 0 lock time, 1 volume, 2 concierge
+        QTest::addColumn<int>("recordValue");
+        QTest::addColumn<int>("shown");
+        using enum TDeviceType;
+        QTest::newRow("PKU-512T lock time 0 shows 1") << PKU512T << "CSpinEdit5" << 0 << 0 << 1;
+        QTest::newRow("PKU-512T lock time 25 shows 20") << PKU512T << "CSpinEdit5" << 0 << 25 << 20;
+        QTest::newRow("PKU-512T lock time 12") << PKU512T << "CSpinEdit5" << 0 << 12 << 12;
+        QTest::newRow("PKU-512T volume 0 shows 1") << PKU512T << "CSpinEdit6" << 1 << 0 << 1;
+        QTest::newRow("PKU-512T volume 255 shows 9") << PKU512T << "CSpinEdit6" << 1 << 255 << 9;
+        QTest::newRow("PKU-512T concierge 0 shows 1") << PKU512T << "CSpinEdit7" << 2 << 0 << 1;
+        QTest::newRow("PKU-512T concierge 101") << PKU512T << "CSpinEdit7" << 2 << 101 << 101;
+        QTest::newRow("PKU-512S lock time 30 shows 20") << PKU512S << "CSpinEdit2" << 0 << 30 << 20;
+        QTest::newRow("PKU-512S volume 0 shows 1") << PKU512S << "CSpinEdit4" << 1 << 0 << 1;
+        QTest::newRow("PKU-512S concierge 250 shows 199") << PKU512S << "CSpinEdit3" << 2 << 250 << 199;
+    }
+    void aSpinEditShowsTheRecordWithinItsRangeAndAStepStoresItsOwnSetting()
+    {
+        QFETCH(TDeviceType, type);
+        QFETCH(QString, spin);
+        QFETCH(int, setting);
+        QFETCH(int, recordValue);
+        QFETCH(int, shown);
         WindowSession session;
-        session.NewDocument(TDeviceType::PKU512S);
-        session.Record().ConciergeNumber = 250;
-        session.Record().Volume = 0;
-        session.Record().LockTime = 30;
+        session.NewDocument(type);
+        const auto settings = [&] {
+            const TIntercomData& record = session.Record();
+            return std::array<int, 3>{record.LockTime, record.Volume, record.ConciergeNumber};
+        };
+        session.Record().LockTime = static_cast<std::uint8_t>(recordValue);
+        session.Record().Volume = static_cast<std::uint8_t>(recordValue);
+        session.Record().ConciergeNumber = recordValue;
         session.prompts.choose(FileDialogChoice{session.File(QStringLiteral("spins.kvr")), 1});
-        session.form->ASaveExecute(); // the file holds the values out of range
+        session.form->ASaveExecute(); // the file holds the values, in range or not
         session.form->PageControl1Change();
-        auto* concierge = session.Find<SettingSpinEdit>("CSpinEdit3");
-        QCOMPARE(concierge->value(), 199);
-        QCOMPARE(session.Find<SettingSpinEdit>("CSpinEdit4")->value(), 1);
-        QCOMPARE(session.Find<SettingSpinEdit>("CSpinEdit2")->value(), 20);
-        QCOMPARE(session.Record().ConciergeNumber, 250); // showing stores nothing
+        auto* edit = session.Find<SettingSpinEdit>(qPrintable(spin));
+        QCOMPARE(edit->value(), shown);
+        QCOMPARE(settings(), (std::array<int, 3>{recordValue, recordValue, recordValue})); // showing stores nothing
         QVERIFY(!session.Modified());
-        concierge->stepDown();
-        QCOMPARE(session.Record().ConciergeNumber, 198);
-        session.Find<SettingSpinEdit>("CSpinEdit2")->stepDown();
-        QCOMPARE(session.Record().LockTime, 19);
-        QCOMPARE(session.Record().Volume, 0);
+
+        // A step stores the value shown, in the record's width, and no other setting.
+        if (shown > edit->minimum())
+            edit->stepDown();
+        else
+            edit->stepUp();
+        std::array<int, 3> expected{recordValue, recordValue, recordValue};
+        expected[setting] = edit->value();
+        QVERIFY(edit->value() != shown);
+        QCOMPARE(settings(), expected);
         QVERIFY(session.Modified());
     }
 
