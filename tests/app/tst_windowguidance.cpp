@@ -269,19 +269,19 @@ private slots:
     {
         WindowSession session;
         session.NewDocument(TDeviceType::T150);
-        session.Trigger("READ24c16"); // no programmer found
+        session.Trigger("N24c162"); // no programmer found
         QCOMPARE(StatusText(session, "StatusEvent"), QString("No programmer found: chip 24C16 was not touched"));
         QVERIFY(session.prompts.messages().isEmpty());
 
         session.ConnectProgrammer();
         session.prompts.answer(PromptAnswer::Ok); // insert the chip
-        session.Trigger("Write24c16");
+        session.Trigger("N24c163");
         QCOMPARE(StatusText(session, "StatusEvent"), QString("Chip 24C16 written and checked"));
         session.prompts.answer(PromptAnswer::Ok);
-        session.Trigger("READ24c16");
+        session.Trigger("N24c162");
         QCOMPARE(StatusText(session, "StatusEvent"), QString("Chip 24C16 read"));
         session.prompts.answer(PromptAnswer::No).answer(PromptAnswer::Cancel); // not saved; no chip inserted
-        session.Trigger("READ24c16");
+        session.Trigger("N24c162");
         QCOMPARE(StatusText(session, "StatusEvent"), QString("Chip 24C16 not read"));
     }
 
@@ -289,7 +289,7 @@ private slots:
     {
         WindowSession session;
         session.NewDocument(TDeviceType::T150);
-        session.Trigger("READ24c16");
+        session.Trigger("N24c162");
         session.notices.send(DeviceEvent::Arrival, DeviceKind::Interface, "USB\\VID_1234&PID_0001\\1");
         QCOMPARE(session.form->statusBar()->currentMessage(), QString("Вставлен новый интерфейс"));
         QVERIFY(!StatusText(session, "StatusEvent").isEmpty());
