@@ -36,6 +36,7 @@ struct CommandRow {
 
 using enum CommandId;
 
+// clang-format off
 constexpr std::array<CommandRow, CommandCount> Rows{{
     {.id = New, .name = "MFile_New", .caption = {"Новый", "New"}, .hint = {"Создать файл", "Create file"},
      .key = Qt::CTRL | Qt::Key_N, .icon = QStyle::SP_FileIcon, .handler = &TForm1::ANewExecute},
@@ -53,7 +54,8 @@ constexpr std::array<CommandRow, CommandCount> Rows{{
      .handler = &TForm1::AImportKeysExecute},
     {.id = CompareWithFile, .name = "ACompareWith", .caption = {"Сравнить с файлом…", "Compare with a file…"},
      .handler = &TForm1::ACompareWithExecute},
-    {.id = Print, .name = "N4", .caption = {"Печать", "Print"}, .key = Qt::CTRL | Qt::Key_P, .handler = &TForm1::N4Click},
+    {.id = Print, .name = "N4", .caption = {"Печать", "Print"}, .key = Qt::CTRL | Qt::Key_P,
+     .handler = &TForm1::N4Click},
     {.id = Archive, .name = "MFile_Archive", .caption = {"Архив микросхем...", "Archive..."},
      .handler = &TForm1::MFile_ArchiveClick},
     {.id = Exit, .name = "MFile_Exit", .caption = {"Выход", "Exit"}, .hint = {"Выход", "Exit"},
@@ -67,13 +69,16 @@ constexpr std::array<CommandRow, CommandCount> Rows{{
     {.id = ProgrammerMode, .name = "AProgrammerMode", .caption = {"Режим программатора", "Programmer mode"},
      .key = Qt::CTRL | Qt::Key_M, .handler = &TForm1::ToolButton11Click},
     {.id = Sound, .name = "N2", .caption = {"Звук", "Sound"}, .checkable = true},
-    {.id = VerifyAfterWrite, .name = "NVerify", .caption = {"Проверка записи", "Verify after write"}, .checkable = true},
+    {.id = VerifyAfterWrite, .name = "NVerify", .caption = {"Проверка записи", "Verify after write"},
+     .checkable = true},
     {.id = BackupBeforeWrite, .name = "NBackup",
-     .caption = {"Сохранять содержимое микросхемы перед записью", "Back up the chip before writing"}, .checkable = true},
+     .caption = {"Сохранять содержимое микросхемы перед записью", "Back up the chip before writing"},
+     .checkable = true},
     {.id = PreviewWrite, .name = "NPreview",
      .caption = {"Показывать, что изменит запись", "Show what a write will change"}, .checkable = true},
     {.id = About, .name = "N6", .caption = {"О программе", "About"}, .handler = &TForm1::N6Click},
 }};
+// clang-format on
 static_assert(RowsInIdOrder(Rows, &CommandRow::id), "one command row per CommandId, in its order");
 
 } // namespace

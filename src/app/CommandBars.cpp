@@ -137,9 +137,10 @@ void CommandBars::BuildMenus()
     commands->addSeparator();
     commands->addAction(&act[ProgrammerMode]);
 
-    AddMenu(Convert, nullptr)->addActions(QList<QAction*>(act.ConversionActions().begin(), act.ConversionActions().end()));
-    AddMenu(Configuration, nullptr)->addActions(
-        {&act[Sound], &act[VerifyAfterWrite], &act[BackupBeforeWrite], &act[PreviewWrite]});
+    AddMenu(Convert, nullptr)
+        ->addActions(QList<QAction*>(act.ConversionActions().begin(), act.ConversionActions().end()));
+    AddMenu(Configuration, nullptr)
+        ->addActions({&act[Sound], &act[VerifyAfterWrite], &act[BackupBeforeWrite], &act[PreviewWrite]});
     window_.menuBar()->addActions({&act[About], &act[MenuBarExit]});
 }
 
