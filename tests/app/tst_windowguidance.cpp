@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QMenuBar>
+#include <QSet>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -324,6 +325,11 @@ private slots:
         QCOMPARE(session.Find<QAction>("N24c162")->text(), QString("24C16"));
         QCOMPARE(session.Find<QAction>("AProgrammerMode")->shortcut(), QKeySequence("Ctrl+M"));
         QCOMPARE(session.Find<QAction>("N4")->shortcut(), QKeySequence(QKeySequence::Print));
+        // A key given to two actions of the window would be ambiguous and run neither.
+        QStringList keys;
+        for (const QAction* action : session.form->findChildren<QAction*>())
+            if (!action->shortcut().isEmpty()) keys << action->shortcut().toString();
+        QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), keys.size());
         QVERIFY(QTest::qWaitForWindowActive(session.form.get()));
         QTest::keyClick(session.form.get(), Qt::Key_F10);
         QTRY_VERIFY(session.form->menuBar()->activeAction() != nullptr);
