@@ -94,17 +94,14 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
     documents_->UseRecentFiles(languageIniPath_);
     archiveWindow_ = std::make_unique<ArchiveWindowCommand>(
         [this] {
-            return ArchiveDialogHost{
-                session_.Archive(),
-                prompts_,
-                session_.CurrentLanguage(),
-                session_.Store(),
-                *PageControl1,
-                [this] { return CurrentType(); },
-                [this](const ArchiveEntry& entry, const QByteArray& image) {
-                    return chipCommands_->OpenArchived(entry, image);
-                },
-                [this](const ArchiveEntry& entry, const QByteArray& image) { chipCommands_->Restore(entry, image); }};
+            return ArchiveDialogHost{session_.Archive(),
+                                     prompts_,
+                                     session_.CurrentLanguage(),
+                                     session_.Store(),
+                                     *PageControl1,
+                                     std::bind_front(&TForm1::CurrentType, this),
+                                     std::bind_front(&ChipCommands::OpenArchived, chipCommands_.get()),
+                                     std::bind_front(&ChipCommands::Restore, chipCommands_.get())};
         },
         *this);
     resize(1270, 760); // fits a 1280 x 800 screen with the desktop's panels
@@ -273,11 +270,7 @@ void TForm1::Convert(const ConversionRule& rule)
     editHistory_->AsOneStep([&] { RunConversion(rule, session_.Store().Record, static_cast<DocumentWindow&>(*this)); });
 }
 
-void TForm1::N6Click()
-{
-    TAboutBox about(this, session_.CurrentLanguage());
-    about.exec();
-}
+void TForm1::N6Click() { TAboutBox(this, session_.CurrentLanguage()).exec(); }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
