@@ -4,6 +4,7 @@
 #include "ArchiveFill.h"
 #include "app/ArchiveDialog.h"
 #include "app/QtPrompts.h"
+#include "views/PageControl.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,7 +25,7 @@ int main(int argc, char* argv[])
     if (!FillArchive(archive, Entries, addMs)) return 1;
     QtPrompts prompts;
     auto document = std::make_unique<IntercomStore>();
-    QWidget pages;
+    PageControl pages;
     std::vector<double> runs;
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer timer;

@@ -37,11 +37,11 @@ public:
     std::optional<QList<PortEntry>> ports() override { return QList<PortEntry>{}; }
 };
 
-double Time(TForm1& window, const char* action)
+double Time(TForm1& window, ChipItemId item)
 {
     QElapsedTimer timer;
     timer.start();
-    window.findChild<QAction*>(QString::fromLatin1(action))->trigger();
+    window.RunChipItem(ChipItemOf(item));
     return timer.nsecsElapsed() / 1e9;
 }
 
@@ -92,7 +92,7 @@ int main(int argc, char* argv[])
     const ProgrammerChip& c24c16 = *FindChip(u"24C16");
     std::printf("%-28s %11s %11s %9s\n", "window command", "measured", "line limit", "ratio");
     window.SelectTypeSilently(TDeviceType::PKU630);
-    Report("read 24C64 (PKU-630)", Time(window, "READ24c64"), ReadLimit(c24c64.read));
+    Report("read 24C64 (PKU-630)", Time(window, ChipItemId::Read24C64), ReadLimit(c24c64.read));
 
     window.SelectTypeSilently(TDeviceType::T150);
     window.ANewExecute();
@@ -102,12 +102,13 @@ int main(int argc, char* argv[])
     option("NBackup", false);
     option("NPreview", false);
     option("NVerify", false);
-    Report("write 24C16 (T150)", Time(window, "Write24c16"), WriteLimit(c24c16.write));
+    Report("write 24C16 (T150)", Time(window, ChipItemId::Write24C16), WriteLimit(c24c16.write));
     option("NVerify", true);
-    Report("write 24C16, verified", Time(window, "Write24c16"), WriteLimit(c24c16.write) + ReadLimit(c24c16.read));
+    Report("write 24C16, verified", Time(window, ChipItemId::Write24C16),
+           WriteLimit(c24c16.write) + ReadLimit(c24c16.read));
     option("NBackup", true);
     option("NPreview", true);
-    Report("write 24C16, as installed", Time(window, "Write24c16"),
+    Report("write 24C16, as installed", Time(window, ChipItemId::Write24C16),
            WriteLimit(c24c16.write) + 2 * ReadLimit(c24c16.read));
     // A write that did not go through the chip would pass for a fast one.
     QFile written(work.filePath(QStringLiteral("24C16.bin")));

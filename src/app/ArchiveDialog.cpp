@@ -1,6 +1,7 @@
 #include "app/ArchiveDialog.h"
 
 #include "app/DifferenceList.h"
+#include "views/PageControl.h"
 
 #include "app/ArchiveEntryModel.h"
 #include "model/FileIO.h"
@@ -326,3 +327,14 @@ void ArchiveDialog::CompareWithTheDocument()
 }
 
 void ArchiveDialog::ShowComparison(const Comparison& comparison) { differences_->Show(comparison, host_.language); }
+
+void ArchiveWindowCommand::Run()
+{
+    if (open_) {
+        open_->raise();
+        open_->activateWindow();
+        return;
+    }
+    open_ = new ArchiveDialog(host_(), &parent_);
+    open_->show();
+}

@@ -9,12 +9,14 @@
 #include "model/Language.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
 
 class ArchiveEntryModel;
 class DifferenceList;
+class PageControl;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -27,7 +29,7 @@ struct ArchiveDialogHost {
     Language language;
     const IntercomStore& document;
     // The page control: where a difference's control is found and selected.
-    QWidget& pages;
+    PageControl& pages;
     std::function<std::optional<TDeviceType>()> documentType;
     // False when the entry did not open as a document (said).
     std::function<bool(const ArchiveEntry&, const QByteArray&)> openAsDocument;
@@ -77,4 +79,21 @@ private:
     QLabel* status_ = nullptr;
     QList<QPushButton*> oneEntryButtons_;
     QPushButton* compareButton_ = nullptr;
+};
+
+// File > Archive...: one archive window at a time; choosing it again brings that window to the
+// front. The window is made for the language and document of the moment it opens.
+class ArchiveWindowCommand {
+public:
+    ArchiveWindowCommand(std::function<ArchiveDialogHost()> host, QWidget& parent)
+            : host_(std::move(host)), parent_(parent)
+    {
+    }
+
+    void Run();
+
+private:
+    std::function<ArchiveDialogHost()> host_;
+    QWidget& parent_;
+    QPointer<ArchiveDialog> open_;
 };

@@ -117,6 +117,14 @@ ChipCommands::ShowOutcome ChipCommands::ShowImage(ChipKind kind, std::optional<T
     return ShowOutcome::Shown;
 }
 
+void ChipCommands::Run(const ChipItem& item)
+{
+    if (item.direction == ChipDirection::Read)
+        Read(item);
+    else
+        Write(item);
+}
+
 void ChipCommands::Read(const ChipItem& item)
 {
     if (!item.kind) return; // 24C32 and 24C128 stay disabled and read nothing

@@ -35,6 +35,8 @@ class ChipCommands {
 public:
     explicit ChipCommands(ChipCommandsHost host) : host_(std::move(host)) {}
 
+    // A read or write item of the chip menus: its read or its write.
+    void Run(const ChipItem& item);
     void Read(const ChipItem& item);
     void Write(const ChipItem& item);
     // The chip's content, read and kept in the archive, for a comparison with the document; the

@@ -1,21 +1,41 @@
 #pragma once
-// The enabled states of the window's commands: menu items, submenus, actions and tool buttons,
-// addressed by object name and set by the tables of start-up, New, the type change and the fills.
+// The enabled states of the window's commands, menus and reader buttons, addressed by their ids
+// and set by the tables of start-up, New, the type change and the fills.
 
+#include "app/CommandActions.h"
 #include "model/ControllerTypes.h"
 
-#include <QHash>
-#include <QString>
+class QMenu;
+class QWidget;
 
-class QObject;
+// The submenus that are switched as a whole.
+enum class CommandMenu { ReadChip, WriteChip, Convert };
+
+struct CommandMenus {
+    QMenu& readChip;
+    QMenu& writeChip;
+    QMenu& convert;
+};
+
+// The two key reader toggle buttons of the tool bar.
+struct ReaderControls {
+    QWidget& touchMemory;
+    QWidget& rfid;
+};
 
 class CommandStates {
 public:
-    // `window` holds every named command as a child.
-    explicit CommandStates(QObject& window) : window_(window) {}
+    CommandStates(const CommandActions& actions, CommandMenus menus, ReaderControls readers)
+            : actions_(actions), menus_(menus), readers_(readers)
+    {
+    }
 
-    void SetEnabled(const char* name, bool enabled);
-    bool IsEnabled(const char* name) const;
+    void SetEnabled(CommandId id, bool enabled);
+    void SetEnabled(ChipItemId id, bool enabled);
+    void SetEnabled(CommandMenu menu, bool enabled);
+    bool IsEnabled(CommandId id) const;
+    bool IsEnabled(ChipItemId id) const;
+    bool IsEnabled(CommandMenu menu) const;
 
     // After the window was built: nothing current, only the 24C16 read item and the save action.
     void AfterStartUp();
@@ -30,10 +50,9 @@ public:
     void SetReaderButtons(bool enabled);
 
 private:
-    // An action, a submenu (its menu action) or a widget; a tool button that carries an action
-    // is that action.
-    QObject* Find(const char* name) const;
+    QMenu& Menu(CommandMenu menu) const;
 
-    QObject& window_;
-    mutable QHash<QString, QObject*> found_;
+    const CommandActions& actions_;
+    CommandMenus menus_;
+    ReaderControls readers_;
 };

@@ -2,6 +2,7 @@
 
 #include "app/ChipCommands.h"
 #include "app/DifferenceList.h"
+#include "views/PageControl.h"
 #include "app/DocumentCommands.h"
 #include "app/Session.h"
 #include "codecs/CodecTables.h"
@@ -30,7 +31,7 @@ constexpr int DumpFilter = 2;
 
 } // namespace
 
-ComparisonWindow::ComparisonWindow(QWidget& pages, QWidget* parent)
+ComparisonWindow::ComparisonWindow(PageControl& pages, QWidget* parent)
         : QDialog(parent), heading_(new QLabel(this)), differences_(new DifferenceList(pages, this)),
           status_(new QLabel(this))
 {
@@ -60,7 +61,7 @@ void ComparisonWindow::Show(const QString& heading, const Comparison& comparison
     differences_->setFocus();
 }
 
-CompareCommands::CompareCommands(Session& session, DocumentCommands& documents, ChipCommands& chips, QWidget& pages,
+CompareCommands::CompareCommands(Session& session, DocumentCommands& documents, ChipCommands& chips, PageControl& pages,
                                  QWidget& window)
         : session_(session), documents_(documents), chips_(chips), pages_(pages), window_(window)
 {

@@ -12,6 +12,7 @@
 
 class ChipCommands;
 class DifferenceList;
+class PageControl;
 class DocumentCommands;
 class QLabel;
 class QMenu;
@@ -21,7 +22,7 @@ struct Layout;
 class ComparisonWindow : public QDialog {
     Q_OBJECT
 public:
-    ComparisonWindow(QWidget& pages, QWidget* parent);
+    ComparisonWindow(PageControl& pages, QWidget* parent);
     void Show(const QString& heading, const Comparison& comparison, Language language);
 
 private:
@@ -32,7 +33,7 @@ private:
 
 class CompareCommands {
 public:
-    CompareCommands(Session& session, DocumentCommands& documents, ChipCommands& chips, QWidget& pages,
+    CompareCommands(Session& session, DocumentCommands& documents, ChipCommands& chips, PageControl& pages,
                     QWidget& window);
 
     void CompareWithFile();
@@ -51,7 +52,7 @@ private:
     Session& session_;
     DocumentCommands& documents_;
     ChipCommands& chips_;
-    QWidget& pages_;
+    PageControl& pages_;
     QWidget& window_;
     ComparisonWindow* shown_ = nullptr;
 };

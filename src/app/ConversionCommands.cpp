@@ -9,7 +9,7 @@ void RunConversion(const ConversionRule& rule, TIntercomData& record, DocumentWi
     if (!ApplyConversion(rule, record, window.CurrentType(), window.SmallIButton())) return;
     window.SelectTypeSilently(rule.target);
     if (ControllerTypeOf(rule.target).smallIButtonPage) window.ClearSmallIButton();
-    window.Commands().SetEnabled("MCmd_Write", true);
-    window.Commands().SetEnabled("MFile_Save", true);
+    window.Commands().SetEnabled(CommandMenu::WriteChip, true);
+    window.Commands().SetEnabled(CommandId::SaveItem, true);
     window.ShowDataSet();
 }

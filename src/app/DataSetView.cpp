@@ -35,7 +35,18 @@ void DataSetView::Refill()
     commands_.AfterFill(fill);
     if (QWidget* first = pages_.FocusOf(fill)) first->setFocus();
     StoreTypeName(session_.Store().Record, type);
-    commands_.SetEnabled("N1", true);
+    commands_.SetEnabled(CommandMenu::Convert, true);
 }
 
 void DataSetView::SelectPage(PageId page) { pages_.Control().setCurrentWidget(&pages_.Of(page)); }
+
+void DataSetView::ShowRestored(const std::function<void(TDeviceType)>& selectType)
+{
+    const std::optional<TDeviceType> named = FindTypeByName(session_.Store().Record);
+    if (named && named != session_.CurrentType()) {
+        selectType(*named);
+        Show();
+    } else {
+        Refill();
+    }
+}

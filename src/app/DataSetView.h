@@ -4,6 +4,9 @@
 // no data set is current. Typing begun in the previous data set never reaches the next one.
 
 #include "model/PageIds.h"
+#include "model/TypeCatalogue.h"
+
+#include <functional>
 
 class CommandStates;
 class PageEditors;
@@ -22,6 +25,9 @@ public:
     void Hide();
     // The current type's page is filled again; the command states and the focus follow its fill.
     void Refill();
+    // Undo and redo: the restored record's page, filled again. Undoing a conversion gives the
+    // record its former type back, which `selectType` selects, and its page is shown for it.
+    void ShowRestored(const std::function<void(TDeviceType)>& selectType);
     // Makes the page of that object name the active page, without a fill.
     void SelectPage(PageId page);
 

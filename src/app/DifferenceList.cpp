@@ -1,5 +1,6 @@
 #include "app/DifferenceList.h"
 
+#include "views/PageControl.h"
 #include "views/StringGrid.h"
 
 namespace {
@@ -10,7 +11,7 @@ constexpr Bilingual NotOnPage{"Это место не показано на те
 
 } // namespace
 
-DifferenceList::DifferenceList(QWidget& pages, QWidget* parent) : QListWidget(parent), pages_(pages)
+DifferenceList::DifferenceList(PageControl& pages, QWidget* parent) : QListWidget(parent), pages_(pages)
 {
     connect(this, &QListWidget::itemActivated, this, &DifferenceList::SelectPlace);
 }
@@ -35,7 +36,7 @@ void DifferenceList::SelectPlace(QListWidgetItem* row)
     if (index < 0 || !rows_[index].item) return;
     const DifferenceItem& item = *rows_[index].item;
     // Configuration boxes and spin edits have no id of their own: their object name is the place.
-    auto* control = pages_.findChild<QWidget*>(QLatin1String(item.place));
+    QWidget* control = pages_.ControlNamed(item.place);
     if (!control || !control->isVisible()) {
         emit NotShown(NotOnPage.in(language_));
         return;

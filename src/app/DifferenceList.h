@@ -8,11 +8,13 @@
 
 #include <QListWidget>
 
+class PageControl;
+
 class DifferenceList : public QListWidget {
     Q_OBJECT
 public:
     // `pages` holds the controls a difference names.
-    DifferenceList(QWidget& pages, QWidget* parent = nullptr);
+    DifferenceList(PageControl& pages, QWidget* parent = nullptr);
 
     // The comparison's rows, or why nothing was compared, or that nothing differs.
     void Show(const Comparison& comparison, Language language);
@@ -24,7 +26,7 @@ signals:
 private:
     void SelectPlace(QListWidgetItem* row);
 
-    QWidget& pages_;
+    PageControl& pages_;
     QList<ComparisonRow> rows_;
     Language language_ = Language::English;
 };

@@ -97,7 +97,7 @@ void DocumentCommands::ANewExecute()
         return;
     }
     ForgetFileName();
-    window_.Commands().SetEnabled("ToolButton3", true);
+    window_.Commands().SetEnabled(CommandId::Save, true);
     window_.Commands().SetReaderButtons(true);
     ApplyNewDocument(store_, *type); // stores the type name too
     ShowPageOfCurrentType();

@@ -38,10 +38,10 @@ FindKeyDialog::FindKeyDialog(Session& session, const PageLookup& pages, QWidget*
     keyBox_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,6}")), keyBox_));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    QPushButton* close = buttons->button(QDialogButtonBox::Close);
-    close->setObjectName(QStringLiteral("FindKeyClose"));
+    close_ = buttons->button(QDialogButtonBox::Close);
+    close_->setObjectName(QStringLiteral("FindKeyClose"));
     // Enter in the key box goes to the place found, not to Close.
-    close->setAutoDefault(false);
+    close_->setAutoDefault(false);
     prompt_->setBuddy(keyBox_);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
@@ -67,7 +67,7 @@ void FindKeyDialog::ApplyLanguage()
     const Language language = session_.CurrentLanguage();
     setWindowTitle(FindTitle.in(language));
     prompt_->setText(KeyPrompt.in(language));
-    findChild<QPushButton*>(QStringLiteral("FindKeyClose"))->setText(CloseCaption.in(language));
+    close_->setText(CloseCaption.in(language));
 }
 
 void FindKeyDialog::Open(std::optional<KeyBytes> key)
@@ -82,6 +82,13 @@ void FindKeyDialog::Open(std::optional<KeyBytes> key)
     activateWindow();
     keyBox_->setFocus();
     keyBox_->selectAll();
+}
+
+bool FindKeyDialog::TakeKeyWhileOpen(KeyBytes key)
+{
+    if (!isVisible()) return false;
+    TakeKey(key);
+    return true;
 }
 
 void FindKeyDialog::TakeKey(KeyBytes key)

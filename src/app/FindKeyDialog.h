@@ -14,6 +14,7 @@ class PageLookup;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class Session;
 
 class FindKeyDialog : public QDialog {
@@ -25,6 +26,9 @@ public:
     void Open(std::optional<KeyBytes> key = std::nullopt);
     // A key from a reader while the dialog is open goes into the box.
     void TakeKey(KeyBytes key);
+    // Takes the key when the dialog is open: a presented key is then looked up, not stored. False
+    // while it is closed.
+    bool TakeKeyWhileOpen(KeyBytes key);
 
 private:
     KeyTextOrder Order() const;
@@ -35,6 +39,7 @@ private:
     Session& session_;
     const PageLookup& pages_;
     QLabel* prompt_;
+    QPushButton* close_ = nullptr;
     QLineEdit* keyBox_;
     QListWidget* placeList_;
     QLabel* summary_;

@@ -1,10 +1,11 @@
 #pragma once
-// TForm1, the main window: the composition root that owns the record, the document state, the
-// pages and the commands, and wires menus, tool bar and lists to them.
+// TForm1, the main window: the composition root that owns the session, the document commands,
+// the pages and the command actions, and wires menus, tool bar and lists to them.
 
 #include "app/CommandStates.h"
 #include "app/DocumentCommands.h"
 #include "app/QtTranslation.h"
+#include "app/ReaderButtons.h"
 #include "app/ReportCommands.h"
 #include "app/Session.h"
 #include "app/TransferDialog.h"
@@ -20,7 +21,10 @@
 #include <functional>
 #include <memory>
 
+class ArchiveWindowCommand;
 class ChipCommands;
+class CommandActions;
+class CommandBars;
 class CompareCommands;
 class DataSetView;
 class EditHistory;
@@ -29,10 +33,8 @@ class KeyFileCommands;
 class RecentMenu;
 class StartHint;
 class KeyCapture;
-class MenuKeys;
 class StatusLine;
 class StatusFeed;
-class ReaderButtons;
 class ShutDownNotices;
 class SoundPlayer;
 class DeviceNotices;
@@ -40,14 +42,10 @@ class PageEditors;
 class PageLookup;
 class PortList;
 class ProgrammerLink;
-class QAction;
-class QComboBox;
-class QLabel;
-class QMenu;
 class PageControl;
 class QTimer;
-class QToolBar;
-class QToolButton;
+struct ChipItem;
+struct ConversionRule;
 
 // The programmer link and the outside world discovery looks at.
 struct ProgrammerPieces {
@@ -83,38 +81,47 @@ public:
     bool SmallIButton() const override { return session_.SmallIButton(); }
     void SetSmallIButton(bool set) { session_.SetSmallIButton(set); }
     const InputTargets& InputTarget() const { return session_.Targets(); }
-    CommandStates& Commands() override { return commands_; }
+    CommandStates& Commands() override { return *commands_; }
 
     // Handlers, named after their control and event.
-    void ANewExecute();
-    void MFile_OpenClick();
+    void ANewExecute() { documents_->ANewExecute(); }
+    void MFile_OpenClick() { documents_->MFile_OpenClick(); }
     // `kavro FILE`: the data file is opened as File > Open opens it.
-    void OpenDataFileFromCommandLine(const QString& path);
-    void ASaveExecute();
-    void ASaveAsExecute();
-    void ACloseExecute();
+    void OpenDataFileFromCommandLine(const QString& path) { documents_->OpenDataFileFromCommandLine(path); }
+    void ASaveExecute() { documents_->ASaveExecute(); }
+    void ASaveAsExecute() { documents_->ASaveAsExecute(); }
+    void ACloseExecute() { close(); }
     void CBox2Change();
     void ComboBox1Change();
     void PageControl1Change();
     // The current type's page becomes the active page, shown and filled from a new data set.
     void ShowDataSet() override;
-    void N2Click(bool checked);
+    void N2Click(bool checked) { session_.SetSoundOn(checked); }
     void N6Click();
     // The reader buttons: pressed starts their reader, released stops it.
-    void ToolButton5Click(bool pressed);
-    void ToolButton6Click(bool pressed);
+    void ToolButton5Click(bool pressed) { readerButtons_->Click(KeyReader::TouchMemory, pressed); }
+    void ToolButton6Click(bool pressed) { readerButtons_->Click(KeyReader::Rfid, pressed); }
     // Stores a key from a reader frame or the keyboard into the current page.
     void InsertKey(KeyBytes key);
-    void N4Click();
-    void N5Click();
+    void N4Click() { reportCommands_->WriteAndOpenReport(); }
+    void N5Click() { reportCommands_->FillIndividualCodes(); }
     // Opens the programmer mode (TForm2) modally.
     void ToolButton11Click();
     // File > Archive...: the chip archive's entries, in a window of their own.
     void MFile_ArchiveClick();
+    // The key files and the comparison with a file, and Find key, while a data set is shown.
+    void AExportKeysExecute();
+    void AImportKeysExecute();
+    void ACompareWithExecute();
+    void AFindKeyExecute();
+    // A read or write item of the chip menus.
+    void RunChipItem(const ChipItem& item);
+    // An item of the conversion menu, undone as one step.
+    void Convert(const ConversionRule& rule);
 
     void ApplyCaptions();
     void Timer1Timer();
-    void SetTitleFileName(const QString& path) override;
+    void SetTitleFileName(const QString& path) override { title_.SetFileName(path); }
     void SelectTypeSilently(std::optional<TDeviceType> type) override;
     // Any edit of the record by the pages and editing rules.
     void MarkModified() { session_.MarkModified(); }
@@ -125,27 +132,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void BuildActions();
-    void BuildMenus();
-    void BuildToolBar();
-    void BuildPages();
-    void ShowShortcutsInFileMenu();
-    QAction* NamedAction(const char* name, QObject* parent = nullptr);
-    QAction* AddItem(QMenu* menu, const char* name, const QString& fixedText = QString());
-    QMenu* AddMenu(QWidget* parent, const char* name);
-    QToolButton* AddToolButton(const char* name, QAction* action = nullptr);
+    void BuildCommands();
 
     void SetLanguageListEnabled(bool enabled) override;
     void HideDataSet() override;
     void ClearSmallIButton() override { session_.SetSmallIButton(false); }
     void SelectPage(PageId page) override;
 
-    void setTitle(const QString& title) override;
+    void setTitle(const QString& title) override { title_.SetCaption(title); }
     void showStatus(const QString& text) override;
-    void enableProgrammerMode(bool enabled) override;
+    void enableProgrammerMode(bool enabled) override { commands_->SetEnabled(CommandId::ProgrammerMode, enabled); }
     void OnReaderFrame(QByteArrayView frame);
-    // Undo and redo: the restored record's type and page, filled again.
-    void ShowRestoredRecord();
     // Runs a command of the Edit menu or the key files while a data set is shown.
     void WhileDataSetShown(const std::function<void()>& command);
 
@@ -157,7 +154,9 @@ private:
     Session session_;
     QtTranslation qtTranslation_;
     WindowTitle title_;
-    CommandStates commands_;
+    std::unique_ptr<CommandActions> actions_;
+    std::unique_ptr<CommandBars> bars_;
+    std::unique_ptr<CommandStates> commands_;
     std::unique_ptr<DocumentCommands> documents_;
     std::unique_ptr<SoundPlayer> ownSounds_;
     SoundPlayer& sounds_;
@@ -173,17 +172,12 @@ private:
     std::unique_ptr<KeyFileCommands> keyFiles_;
     std::unique_ptr<CompareCommands> compare_;
     std::unique_ptr<RecentMenu> recentMenu_;
+    std::unique_ptr<ArchiveWindowCommand> archiveWindow_;
     EditHistory* editHistory_ = nullptr;
     FindKeyDialog* findKey_ = nullptr;
     StartHint* startHint_ = nullptr;
 
-    MenuKeys* menuKeys_ = nullptr;
     StatusLine* statusLine_ = nullptr;
-    QToolBar* ToolBar1 = nullptr;
-    QComboBox* CBox2 = nullptr;
-    QMenu* MCompareChip = nullptr; // filled with the chips of the current type as it opens
-    QComboBox* ComboBox1 = nullptr;
-    QLabel* Image1 = nullptr;
     PageControl* PageControl1 = nullptr;
     QTimer* Timer1 = nullptr;
 };

@@ -12,27 +12,6 @@
 
 namespace {
 
-struct Mnemonic {
-    const char* control; // a menu or an action of the menu bar
-    char16_t russian;    // the letter marked in the Russian caption
-    char16_t english;
-};
-
-// One letter per menu in each language, none of them twice.
-constexpr Mnemonic Mnemonics[] = {
-    {"MFile", u'Ф', u'F'}, {"MEdit", u'Р', u'E'}, {"MCmd", u'Д', u'C'},  {"N1", u'П', u'v'},
-    {"MCfg", u'К', u'g'},  {"N6", u'О', u'A'},    {"MExit", u'В', u'x'},
-};
-
-// `caption` with '&' before the first occurrence of `letter` (either case).
-QString WithMnemonic(QString caption, QChar letter)
-{
-    caption.remove(QLatin1Char('&'));
-    const qsizetype at = caption.indexOf(letter, 0, Qt::CaseInsensitive);
-    if (at >= 0) caption.insert(at, QLatin1Char('&'));
-    return caption;
-}
-
 const QString ShortcutColumn = QStringLiteral("\t");
 
 // The control that keeps the keyboard for `widget`: a table for the editor of one of its cells,
@@ -46,7 +25,7 @@ QWidget* KeyboardOwnerOf(QWidget* widget)
 
 } // namespace
 
-MenuKeys::MenuKeys(QMainWindow& window) : QObject(&window), window_(window)
+MenuKeys::MenuKeys(QMainWindow& window, QMenu& readChip, QMenu& writeChip) : QObject(&window), window_(window)
 {
     auto* openMenuBar = new QShortcut(QKeySequence(Qt::Key_F10), &window);
     connect(openMenuBar, &QShortcut::activated, this, [this] {
@@ -66,15 +45,15 @@ MenuKeys::MenuKeys(QMainWindow& window) : QObject(&window), window_(window)
     });
     bar->installEventFilter(this);
     connect(bar, &QMenuBar::triggered, this, [this] { QTimer::singleShot(0, this, &MenuKeys::ReturnFocus); });
-    AddChipShortcut("MCmd_Read", QKeySequence(Qt::CTRL | Qt::Key_R));
-    AddChipShortcut("MCmd_Write", QKeySequence(Qt::CTRL | Qt::Key_W));
+    AddChipShortcut(readChip, QKeySequence(Qt::CTRL | Qt::Key_R));
+    AddChipShortcut(writeChip, QKeySequence(Qt::CTRL | Qt::Key_W));
 }
 
-void MenuKeys::AddChipShortcut(const char* submenuName, const QKeySequence& key)
+void MenuKeys::AddChipShortcut(QMenu& menu, const QKeySequence& key)
 {
-    QMenu* submenu = window_.findChild<QMenu*>(QString::fromLatin1(submenuName));
+    QMenu* submenu = &menu;
     auto* shortcut = new QAction(this);
-    shortcut->setObjectName(QString::fromLatin1(submenuName) + QStringLiteral("_Shortcut"));
+    shortcut->setObjectName(submenu->objectName() + QStringLiteral("_Shortcut"));
     shortcut->setShortcut(key);
     window_.addAction(shortcut);
     connect(shortcut, &QAction::triggered, this, [submenu] {
@@ -113,17 +92,5 @@ void MenuKeys::ShowShortcut(QMenu& submenu, QAction& shortcut)
     for (QAction* item : submenu.actions()) {
         const QString caption = item->text().section(ShortcutColumn, 0, 0);
         item->setText(item == target ? caption + ShortcutColumn + keyText : caption);
-    }
-}
-
-void MenuKeys::ApplyMnemonics(Language language)
-{
-    for (const Mnemonic& mnemonic : Mnemonics) {
-        const QChar letter = language == Language::Russian ? QChar(mnemonic.russian) : QChar(mnemonic.english);
-        QObject* control = window_.findChild<QObject*>(QString::fromLatin1(mnemonic.control));
-        if (auto* menu = qobject_cast<QMenu*>(control))
-            menu->setTitle(WithMnemonic(menu->title(), letter));
-        else if (auto* action = qobject_cast<QAction*>(control))
-            action->setText(WithMnemonic(action->text(), letter));
     }
 }

@@ -20,6 +20,12 @@ ReaderMenuItems::ReaderMenuItems(QMenu& commands, QAbstractButton& touchMemory, 
     AddItem(commands, "MCmd_ReadRfid", RfidKey, rfid);
 }
 
+void ReaderMenuItems::TakeButtonCaptions()
+{
+    for (auto item = items_.cbegin(); item != items_.cend(); ++item)
+        item.value()->setText(static_cast<QAbstractButton*>(item.key())->text());
+}
+
 void ReaderMenuItems::AddItem(QMenu& commands, const char* name, QKeyCombination shortcut, QAbstractButton& button)
 {
     auto* item = new QAction(&commands);

@@ -17,6 +17,9 @@ public:
     // Appends the items MCmd_ReadTM and MCmd_ReadRfid to `commands`.
     ReaderMenuItems(QMenu& commands, QAbstractButton& touchMemory, QAbstractButton& rfid);
 
+    // Each item takes the caption of its button, after the buttons' captions changed language.
+    void TakeButtonCaptions();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

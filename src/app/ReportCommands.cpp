@@ -42,7 +42,7 @@ private:
 
 } // namespace
 
-void ReportCommands::N4Click()
+void ReportCommands::WriteAndOpenReport()
 {
     const Language language = session_.CurrentLanguage();
     const QByteArray report =
@@ -60,7 +60,7 @@ void ReportCommands::N4Click()
                                     MessageTitle.in(language), PromptButtons::Ok, PromptIcon::Information);
 }
 
-void ReportCommands::N5Click()
+void ReportCommands::FillIndividualCodes()
 {
     const TableSpec* table = CodeTableOf(session_.CurrentType(), session_.SmallIButton());
     if (!table) return;

@@ -24,9 +24,9 @@ public:
     // Writes "report.txt" in the working directory, whole, says where in the status bar and opens
     // it; a file that cannot be written is reported and an earlier report stays as it was. When
     // no program opens the report, a message names its file.
-    void N4Click();
+    void WriteAndOpenReport();
     // Codes drawn from the time in seconds for the code rows of the page's apartment table.
-    void N5Click();
+    void FillIndividualCodes();
 
 private:
     Session& session_;

@@ -14,56 +14,92 @@ using enum AdvanceElsewhere;
 using enum KeyArea;
 using enum InputTargetFamily;
 
-constexpr DuplicateScope NoScope{Slots, 0, 0, false};
+constexpr DuplicateScope NoScope{.area = Slots, .keySlots = 0, .headerSlots = 0, .masterKey = false};
 
 constexpr KeyReceiver Single(ReceiverKind kind, ReceiverControl control, DuplicateScope scope, ModifiedWhen modified)
 {
-    return {kind, control, scope, modified, 0, Stay, 0, AsAfterSelected, 0, 0, KeySound::Beep};
+    return {.kind = kind,
+            .control = control,
+            .duplicates = scope,
+            .modified = modified,
+            .lastSlot = 0,
+            .afterLast = Stay,
+            .searchLast = 0,
+            .elsewhere = AsAfterSelected,
+            .lastKeyRow = 0,
+            .keyCountCap = 0,
+            .storedElsewhere = KeySound::Beep};
 }
 constexpr KeyReceiver Nothing(DuplicateScope scope = NoScope) { return Single(Nowhere, {}, scope, Never); }
 
 // The apartment table of TabSheet1 (types 0, 1, 8 and 9).
 // The receivers are rows of a table and keep the table's layout.
 // clang-format off
-constexpr DuplicateScope TabSheet1Scope{Slots, 600, 0, false};
-constexpr KeyReceiver SGrid1{Table, TableId::SGrid1, TabSheet1Scope, AfterCellTest, 599, Wrap, 599, OnlyBelowLastSlot, 0, 599,
-                             KeySound::Beep};
-constexpr KeyReceiver StringGrid1 = Single(HeaderRow, TableId::StringGrid1, {Slots, 600, 5, false}, Never);
+constexpr DuplicateScope TabSheet1Scope{.area = Slots, .keySlots = 600, .headerSlots = 0, .masterKey = false};
+constexpr KeyReceiver SGrid1{.kind = Table, .control = TableId::SGrid1, .duplicates = TabSheet1Scope,
+                             .modified = AfterCellTest, .lastSlot = 599, .afterLast = Wrap, .searchLast = 599,
+                             .elsewhere = OnlyBelowLastSlot, .lastKeyRow = 0, .keyCountCap = 599,
+                             .storedElsewhere = KeySound::Beep};
+constexpr KeyReceiver StringGrid1 = Single(HeaderRow, TableId::StringGrid1,
+    DuplicateScope{.area = Slots, .keySlots = 600, .headerSlots = 5, .masterKey = false}, Never);
 
-constexpr DuplicateScope LMR702Scope{Slots, 670, 7, true};
-constexpr KeyReceiver SGrid2{Table, TableId::SGrid2, LMR702Scope, AfterDuplicateTest, 669, Stay, 668, OnlyBelowLastSlot, 0, 669,
-                             KeySound::Beep};
+constexpr DuplicateScope LMR702Scope{.area = Slots, .keySlots = 670, .headerSlots = 7, .masterKey = true};
+constexpr KeyReceiver SGrid2{.kind = Table, .control = TableId::SGrid2, .duplicates = LMR702Scope,
+                             .modified = AfterDuplicateTest, .lastSlot = 669, .afterLast = Stay, .searchLast = 668,
+                             .elsewhere = OnlyBelowLastSlot, .lastKeyRow = 0, .keyCountCap = 669,
+                             .storedElsewhere = KeySound::Beep};
 constexpr KeyReceiver Edit2 = Single(MasterKey, FieldId::Edit2, LMR702Scope, AfterDuplicateTest);
 constexpr KeyReceiver SGrid3 = Single(HeaderRow, TableId::SGrid3, LMR702Scope, AfterDuplicateTest);
 
-constexpr DuplicateScope LMR70x2680Scope{Slots, 2680, 28, true};
-constexpr KeyReceiver SGrid11{Table, TableId::SGrid11, LMR70x2680Scope, AfterDuplicateTest, 2679, Stay, 2678, OnlyBelowLastSlot,
-                              0, 2679, KeySound::Beep};
+constexpr DuplicateScope LMR70x2680Scope{.area = Slots, .keySlots = 2680, .headerSlots = 28, .masterKey = true};
+constexpr KeyReceiver SGrid11{.kind = Table, .control = TableId::SGrid11, .duplicates = LMR70x2680Scope,
+                              .modified = AfterDuplicateTest, .lastSlot = 2679, .afterLast = Stay, .searchLast = 2678,
+                              .elsewhere = OnlyBelowLastSlot, .lastKeyRow = 0, .keyCountCap = 2679,
+                              .storedElsewhere = KeySound::Beep};
 constexpr KeyReceiver Edit4 = Single(MasterKey, FieldId::Edit4, LMR70x2680Scope, AfterDuplicateTest);
 constexpr KeyReceiver SGrid12 = Single(HeaderRow, TableId::SGrid12, LMR70x2680Scope, AfterDuplicateTest);
 
 // The PKU-618 tests and searches slots 0 to 480 and wraps its advance above slot 479.
-constexpr DuplicateScope PKU618Scope{Slots, 481, 0, false};
-constexpr KeyReceiver SGrid5{Table, TableId::SGrid5, PKU618Scope, AfterDuplicateTest, 479, Wrap, 480, AsAfterSelected, 0, 479,
-                             KeySound::Beep};
+constexpr DuplicateScope PKU618Scope{.area = Slots, .keySlots = 481, .headerSlots = 0, .masterKey = false};
+constexpr KeyReceiver SGrid5{.kind = Table, .control = TableId::SGrid5, .duplicates = PKU618Scope,
+                             .modified = AfterDuplicateTest, .lastSlot = 479, .afterLast = Wrap, .searchLast = 480,
+                             .elsewhere = AsAfterSelected, .lastKeyRow = 0, .keyCountCap = 479,
+                             .storedElsewhere = KeySound::Beep};
 constexpr KeyReceiver Edit3 = Single(MasterKey, FieldId::Edit3, PKU618Scope, AfterDuplicateTest);
 
 // Row 200 of the PKU-630 table takes no key.
-constexpr KeyReceiver SGrid4{Table, TableId::SGrid4, {Slots, 1200, 0, false}, AfterDuplicateTest, 1199, Wrap, 1199,
-                             AsAfterSelected, 199, 1199, KeySound::Beep};
+constexpr KeyReceiver SGrid4{.kind = Table, .control = TableId::SGrid4,
+                             .duplicates = {.area = Slots, .keySlots = 1200, .headerSlots = 0, .masterKey = false},
+                             .modified = AfterDuplicateTest, .lastSlot = 1199, .afterLast = Wrap, .searchLast = 1199,
+                             .elsewhere = AsAfterSelected, .lastKeyRow = 199, .keyCountCap = 1199,
+                             .storedElsewhere = KeySound::Beep};
 
-constexpr KeyReceiver SGrid6{Table, TableId::SGrid6, {Slots, 1800, 0, false}, AfterDuplicateTest, 1799, Wrap, 1799,
-                             AsAfterSelected, 0, 1799, KeySound::Stored};
+constexpr KeyReceiver SGrid6{.kind = Table, .control = TableId::SGrid6,
+                             .duplicates = {.area = Slots, .keySlots = 1800, .headerSlots = 0, .masterKey = false},
+                             .modified = AfterDuplicateTest, .lastSlot = 1799, .afterLast = Wrap, .searchLast = 1799,
+                             .elsewhere = AsAfterSelected, .lastKeyRow = 0, .keyCountCap = 1799,
+                             .storedElsewhere = KeySound::Stored};
 // The DS1995 variant keeps its own hundred apartments of four keys.
-constexpr KeyReceiver StringGrid2{Table, TableId::StringGrid2, {Slots, 400, 0, false}, AfterDuplicateTest, 399, Wrap, 399,
-                                  AsAfterSelected, 0, 399, KeySound::Stored};
+constexpr KeyReceiver StringGrid2{.kind = Table, .control = TableId::StringGrid2,
+                                  .duplicates = {.area = Slots, .keySlots = 400, .headerSlots = 0, .masterKey = false},
+                                  .modified = AfterDuplicateTest, .lastSlot = 399, .afterLast = Wrap, .searchLast = 399,
+                                  .elsewhere = AsAfterSelected, .lastKeyRow = 0, .keyCountCap = 399,
+                                  .storedElsewhere = KeySound::Stored};
 
-constexpr KeyReceiver SGrid9{Scan, TableId::SGrid9, {Slots, 2400, 0, false}, BeforeDuplicateTest, 0, Stay, 0, AsAfterSelected,
-                             0, 2399, KeySound::Stored};
-constexpr KeyReceiver SGrid10 = Single(HeaderRow, TableId::SGrid10, {Slots, 0, 5, false}, BeforeDuplicateTest);
+constexpr KeyReceiver SGrid9{.kind = Scan, .control = TableId::SGrid9,
+                             .duplicates = {.area = Slots, .keySlots = 2400, .headerSlots = 0, .masterKey = false},
+                             .modified = BeforeDuplicateTest, .lastSlot = 0, .afterLast = Stay, .searchLast = 0,
+                             .elsewhere = AsAfterSelected, .lastKeyRow = 0, .keyCountCap = 2399,
+                             .storedElsewhere = KeySound::Stored};
+constexpr KeyReceiver SGrid10 = Single(HeaderRow, TableId::SGrid10,
+    DuplicateScope{.area = Slots, .keySlots = 0, .headerSlots = 5, .masterKey = false}, BeforeDuplicateTest);
 
-constexpr KeyReceiver StringGrid3{Table, TableId::StringGrid3, {ExtensionSlots, 5000, 0, false}, AfterDuplicateTest, 4999, Stay,
-                                  4999, OnlyBelowLastSlot, 0, 4999, KeySound::Beep};
+constexpr KeyReceiver StringGrid3{.kind = Table, .control = TableId::StringGrid3,
+                                  .duplicates = {.area = ExtensionSlots, .keySlots = 5000, .headerSlots = 0,
+                                                 .masterKey = false},
+                                  .modified = AfterDuplicateTest, .lastSlot = 4999, .afterLast = Stay,
+                                  .searchLast = 4999, .elsewhere = OnlyBelowLastSlot, .lastKeyRow = 0,
+                                  .keyCountCap = 4999, .storedElsewhere = KeySound::Beep};
 
 constexpr KeyReceiver NoReceiver = Nothing();
 constexpr KeyReceiver PKU512TOther = Nothing(TabSheet1Scope);

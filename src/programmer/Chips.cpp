@@ -39,22 +39,22 @@ constexpr ColumnPerId<After, Fill> OffAfterFills{X, X, X, X, X, X, X, X, X, X};
 // The 24C32 and 24C128 items exist and stay disabled.
 // clang-format off
 constexpr std::array<ChipItem, ChipItemCount> Items{{
-    //                                                                 start   after the fills T150 PKU512T LMR702 LMR70x2680
-    //                                                                         PKU630XE PKU618 PKU630 G300 G300DS1995 PKU512S
-    {Read24C16,   "N24c162",  "READ24c16",   Read,  "24C16",  C24C16,       O, {O, O, O, X, X, O, X, X, X, O}},
-    {Read24C32,   "N24c322",  "READ24c32",   Read,  "24C32",  std::nullopt, X, OffAfterFills},
-    {Read24C64,   "N24c642",  "READ24c64",   Read,  "24C64",  C24C64,       X, {X, X, X, O, X, O, O, X, X, O}},
-    {Read24C128,  "N24c1282", nullptr,       Read,  "24C128", std::nullopt, X, KeptByFills},
-    {ReadDS1995,  "DS19952",  "ReadDS1995",  Read,  "DS1995", DS1995,       X, KeptByFills},
-    {ReadDS1996,  "DS19962",  "ReadDS1996",  Read,  "DS1996", DS1996,       X, {X, X, X, X, X, X, X, O, K, X}},
-    {Write24C16,  "N24c163",  "Write24c16",  Write, "24C16",  C24C16,       K, {O, O, O, X, X, O, X, X, X, X}},
-    {Write24C32,  "N24c323",  "Write24c32",  Write, "24C32",  std::nullopt, X, OffAfterFills},
-    {Write24C64,  "N24c643",  "Write24c64",  Write, "24C64",  C24C64,       K, {X, X, X, O, X, O, O, X, X, O}},
-    {WriteDS1996, "DS19963",  "WriteDS1996", Write, "DS1996", DS1996,       K, {X, X, X, X, X, X, X, O, K, X}},
-    {CopyDS1996,  "DS19961",  nullptr,       Copy,  "DS1996", DS1996,       K, KeptByFills},
-    {Copy24C16,   "N24c161",  nullptr,       Copy,  "24C16",  C24C16,       K, KeptByFills},
-    {Copy24C32,   "N24c321",  nullptr,       Copy,  "24C32",  std::nullopt, K, KeptByFills},
-    {Copy24C64,   "N24c641",  nullptr,       Copy,  "24C64",  C24C64,       K, KeptByFills},
+    //                                                              start  after the fills T150 PKU512T LMR702 LMR70x2680
+    //                                                                  PKU630XE PKU618 PKU630 G300 G300DS1995 PKU512S
+    {Read24C16,   "N24c162",  true,  Read,  "24C16",  C24C16,       O, {O, O, O, X, X, O, X, X, X, O}},
+    {Read24C32,   "N24c322",  true,  Read,  "24C32",  std::nullopt, X, OffAfterFills},
+    {Read24C64,   "N24c642",  true,  Read,  "24C64",  C24C64,       X, {X, X, X, O, X, O, O, X, X, O}},
+    {Read24C128,  "N24c1282", false, Read,  "24C128", std::nullopt, X, KeptByFills},
+    {ReadDS1995,  "DS19952",  true,  Read,  "DS1995", DS1995,       X, KeptByFills},
+    {ReadDS1996,  "DS19962",  true,  Read,  "DS1996", DS1996,       X, {X, X, X, X, X, X, X, O, K, X}},
+    {Write24C16,  "N24c163",  true,  Write, "24C16",  C24C16,       K, {O, O, O, X, X, O, X, X, X, X}},
+    {Write24C32,  "N24c323",  true,  Write, "24C32",  std::nullopt, X, OffAfterFills},
+    {Write24C64,  "N24c643",  true,  Write, "24C64",  C24C64,       K, {X, X, X, O, X, O, O, X, X, O}},
+    {WriteDS1996, "DS19963",  true,  Write, "DS1996", DS1996,       K, {X, X, X, X, X, X, X, O, K, X}},
+    {CopyDS1996,  "DS19961",  false, Copy,  "DS1996", DS1996,       K, KeptByFills},
+    {Copy24C16,   "N24c161",  false, Copy,  "24C16",  C24C16,       K, KeptByFills},
+    {Copy24C32,   "N24c321",  false, Copy,  "24C32",  std::nullopt, K, KeptByFills},
+    {Copy24C64,   "N24c641",  false, Copy,  "24C64",  C24C64,       K, KeptByFills},
 }};
 // clang-format on
 static_assert(RowsInIdOrder(Items, &ChipItem::id), "one chip item per ChipItemId, in its order");

@@ -79,8 +79,8 @@ enum class ChipDirection { Read, Write, Copy };
 
 struct ChipItem {
     ChipItemId id;
-    const char* item;   // menu item object name ("N24c162")
-    const char* action; // action object name ("READ24c16"); nullptr: the item carries no command
+    const char* item; // menu item object name ("N24c162")
+    bool runsCommand; // false: the item only stands in its menu (24C128) or chooses a chip (Copy)
     ChipDirection direction;
     const char* chip;             // the name of its row in Chips
     std::optional<ChipKind> kind; // the kind of that row

@@ -74,7 +74,24 @@ public:
         if (!found) qWarning("no control %s", name);
         return found;
     }
-    bool Enabled(const char* name) const { return form->Commands().IsEnabled(name); }
+    // Whether the named control takes the user's command: a submenu by its entry, a tool button
+    // that shows an action by that action.
+    bool Enabled(const char* name) const
+    {
+        QObject* control = Find<QObject>(name);
+        if (auto* menu = qobject_cast<QMenu*>(control)) return menu->menuAction()->isEnabled();
+        if (auto* button = qobject_cast<QToolButton*>(control); button && button->defaultAction())
+            return button->defaultAction()->isEnabled();
+        if (auto* action = qobject_cast<QAction*>(control)) return action->isEnabled();
+        return static_cast<QWidget*>(control)->isEnabled();
+    }
+    // The item's line as its menu shows it: the caption, and the key in the shortcut column.
+    QString MenuText(const char* name) const
+    {
+        const QAction* item = Find<QAction>(name);
+        if (item->shortcut().isEmpty() || item->text().contains('\t')) return item->text();
+        return item->text() + '\t' + item->shortcut().toString(QKeySequence::NativeText);
+    }
     void Trigger(const char* action) { Find<QAction>(action)->trigger(); }
 
     // The user picks an entry of the type list or the language list.

@@ -170,7 +170,7 @@ private slots:
         const QString path = session.WriteDataFile("other-building.kvr", TDeviceType::T150, 0x77);
         session.Open(path);
         session.prompts.answer(PromptAnswer::Ok);
-        session.Trigger("Write24c16");
+        session.Trigger("N24c163");
         QVERIFY(session.prompts.allAnswersUsed());
         QCOMPARE(session.prompts.messages().size(), 1); // only the insert-chip question
 
@@ -188,7 +188,7 @@ private slots:
         // Turned off, the write reads nothing first and keeps nothing.
         session.Find<QAction>("NBackup")->setChecked(false);
         session.prompts.answer(PromptAnswer::Ok);
-        session.Trigger("Write24c16");
+        session.Trigger("N24c163");
         QCOMPARE(folder.entries().size(), 1);
         QCOMPARE(folder.journal().last(), QString("check matched"));
         QCOMPARE(folder.journal().size(), 5);
@@ -202,7 +202,7 @@ private slots:
         session.Chip("24C64") = onChip;
         session.form->SelectTypeSilently(TDeviceType::PKU630);
         session.prompts.answer(PromptAnswer::Ok);
-        session.Trigger("READ24c64");
+        session.form->RunChipItem(ChipItemOf(ChipItemId::Read24C64)); // the read itself: no type pick enabled its item
         QVERIFY(session.PageShown("TabSheet4"));
         const QList<ArchiveEntry> entries = folder.entries();
         QCOMPARE(entries.size(), 1);
@@ -220,17 +220,17 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("chip");
-        QTest::newRow("apartments, T150") << TDeviceType::T150 << int(ChipKind::C24C16) << "Write24c16"
+        QTest::newRow("apartments, T150") << TDeviceType::T150 << int(ChipKind::C24C16) << "N24c163"
                                           << "24C16";
-        QTest::newRow("key list, LMR 700") << TDeviceType::LMR702 << int(ChipKind::C24C16) << "Write24c16"
+        QTest::newRow("key list, LMR 700") << TDeviceType::LMR702 << int(ChipKind::C24C16) << "N24c163"
                                            << "24C16";
-        QTest::newRow("PKU-618") << TDeviceType::PKU618 << int(ChipKind::C24C64) << "Write24c64"
+        QTest::newRow("PKU-618") << TDeviceType::PKU618 << int(ChipKind::C24C64) << "N24c643"
                                  << "24C64";
-        QTest::newRow("PKU-630") << TDeviceType::PKU630 << int(ChipKind::C24C64) << "Write24c64"
+        QTest::newRow("PKU-630") << TDeviceType::PKU630 << int(ChipKind::C24C64) << "N24c643"
                                  << "24C64";
-        QTest::newRow("G300, DS1996") << TDeviceType::G300 << int(ChipKind::DS1996) << "WriteDS1996"
+        QTest::newRow("G300, DS1996") << TDeviceType::G300 << int(ChipKind::DS1996) << "DS19963"
                                       << "DS1996";
-        QTest::newRow("PKU-512S") << TDeviceType::PKU512S << int(ChipKind::C24C64) << "Write24c64"
+        QTest::newRow("PKU-512S") << TDeviceType::PKU512S << int(ChipKind::C24C64) << "N24c643"
                                   << "24C64";
     }
     void thePreviewListsTheChangesAndDecliningStopsTheWrite()
@@ -279,7 +279,7 @@ private slots:
             session.Record().Codes[std::size_t(apartment)] =
                 std::uint16_t(0x1200 | ((apartment / 10) << 4) | (apartment % 10));
         session.prompts.answer(PromptAnswer::Ok).answer(PromptAnswer::No);
-        session.Trigger("Write24c16");
+        session.Trigger("N24c163");
         const ScriptedPrompts::Shown english = session.prompts.messages().last();
         QVERIFY2(english.text.contains("\nKeys: 1 added\nApartment codes: 100 ") &&
                      english.text.endsWith("\nAll 101 changes are listed below.\nWrite the chip?"),
@@ -291,7 +291,7 @@ private slots:
 
         session.PickLanguage(0);
         session.prompts.answer(PromptAnswer::Ok).answer(PromptAnswer::No);
-        session.Trigger("Write24c16");
+        session.Trigger("N24c163");
         const ScriptedPrompts::Shown russian = session.prompts.messages().last();
         QVERIFY2(russian.text.contains("\nКлючи: добавлено 1\nКоды квартир: ") &&
                      russian.text.endsWith("\nВсе изменения (101) перечислены ниже.\nЗаписать микросхему?"),
@@ -307,13 +307,13 @@ private slots:
         session.NewDocument(TDeviceType::T150);
         session.Chip("24C16").fill('\xFF');
         session.prompts.answer(PromptAnswer::Ok).answer(PromptAnswer::Yes);
-        session.Trigger("Write24c16");
+        session.Trigger("N24c163");
         QCOMPARE(session.prompts.texts().last(),
                  QString("The chip 24C16 is blank: the write erases nothing.\nWrite the chip?"));
         QCOMPARE(session.StatusLine(), QString("Chip 24C16 written and checked"));
 
         session.prompts.answer(PromptAnswer::Ok).answer(PromptAnswer::No);
-        session.Trigger("Write24c16");
+        session.Trigger("N24c163");
         QCOMPARE(session.prompts.texts().last(),
                  QString("The chip 24C16 already holds the same content: the write changes nothing. Write anyway?"));
         QCOMPARE(folder.journal().count("write done"), 1);
@@ -322,7 +322,7 @@ private slots:
         session.Chip("24C64") = ChipImage(ChipKind::C24C64, TDeviceType::PKU630, {0x1A, 0x2B, 0x3C});
         session.NewDocument(TDeviceType::PKU512S);
         session.prompts.answer(PromptAnswer::Ok).answer(PromptAnswer::No);
-        session.Trigger("Write24c64");
+        session.Trigger("N24c643");
         QCOMPARE(session.prompts.texts().last(),
                  "The content of the chip 24C64 does not read as data of the type \"" + TypeText(TDeviceType::PKU512S) +
                      "\": it may be another controller's chip. Its content is kept in the archive.\nWrite the chip?");
@@ -338,7 +338,7 @@ private slots:
         session.port.stallAfter = 3; // the adapter check and two blocks, then nothing
         // Insert the chip; the read's error; no backup, no write.
         session.prompts.answer(PromptAnswer::Ok).answer(PromptAnswer::Ok).answer(PromptAnswer::No);
-        session.Trigger("Write24c16");
+        session.Trigger("N24c163");
         QVERIFY(session.prompts.allAnswersUsed());
         QCOMPARE(session.prompts.texts().last(), QString("The chip's content could not be read, so no backup was made. "
                                                          "Write the chip without a backup?"));
@@ -358,7 +358,7 @@ private slots:
         session.Chip("24C16") = buildingKeys;
         session.NewDocument(TDeviceType::T150);
         session.prompts.answer(PromptAnswer::Ok);
-        session.Trigger("Write24c16");
+        session.Trigger("N24c163");
         QCOMPARE(session.prompts.messages().size(), 2); // the one warning, not one per journal row
         const ScriptedPrompts::Shown warning = session.prompts.messages().last();
         QVERIFY2(warning.text.startsWith("The chip archive " + folder.file() + " cannot be used"),

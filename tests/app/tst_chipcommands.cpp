@@ -76,25 +76,25 @@ private slots:
         QTest::addColumn<int>("keyColumn");
         for (const TDeviceType type :
              {TDeviceType::T150, TDeviceType::PKU511, TDeviceType::QS151, TDeviceType::PKU512T})
-            QTest::newRow(qPrintable("24C16 " + TypeText(type))) << "READ24c16" << type << "TabSheet1"
+            QTest::newRow(qPrintable("24C16 " + TypeText(type))) << "N24c162" << type << "TabSheet1"
                                                                  << "SGrid1" << 2;
-        QTest::newRow("24C16 LMR 700") << "READ24c16" << TDeviceType::LMR702 << "TabSheet2"
+        QTest::newRow("24C16 LMR 700") << "N24c162" << TDeviceType::LMR702 << "TabSheet2"
                                        << "SGrid2" << 1;
-        QTest::newRow("24C16 PKU-618") << "READ24c16" << TDeviceType::PKU618 << "TabSheet3"
+        QTest::newRow("24C16 PKU-618") << "N24c162" << TDeviceType::PKU618 << "TabSheet3"
                                        << "SGrid5" << 1;
-        QTest::newRow("24C16 PKU-512S, converted") << "READ24c16" << TDeviceType::PKU512S << "TabSheet7"
+        QTest::newRow("24C16 PKU-512S, converted") << "N24c162" << TDeviceType::PKU512S << "TabSheet7"
                                                    << "SGrid9" << 2;
-        QTest::newRow("24C64 PKU-618") << "READ24c64" << TDeviceType::PKU618 << "TabSheet3"
+        QTest::newRow("24C64 PKU-618") << "N24c642" << TDeviceType::PKU618 << "TabSheet3"
                                        << "SGrid5" << 1;
-        QTest::newRow("24C64 PKU-630") << "READ24c64" << TDeviceType::PKU630 << "TabSheet4"
+        QTest::newRow("24C64 PKU-630") << "N24c642" << TDeviceType::PKU630 << "TabSheet4"
                                        << "SGrid4" << 2;
-        QTest::newRow("24C64 PKU-512S") << "READ24c64" << TDeviceType::PKU512S << "TabSheet7"
+        QTest::newRow("24C64 PKU-512S") << "N24c642" << TDeviceType::PKU512S << "TabSheet7"
                                         << "SGrid9" << 2;
-        QTest::newRow("24C64 LMR 70x-2680") << "READ24c64" << TDeviceType::LMR70x2680 << "TabSheet8"
+        QTest::newRow("24C64 LMR 70x-2680") << "N24c642" << TDeviceType::LMR70x2680 << "TabSheet8"
                                             << "SGrid11" << 1;
-        QTest::newRow("DS1995 G300") << "ReadDS1995" << TDeviceType::G300 << "TabSheet6"
+        QTest::newRow("DS1995 G300") << "DS19952" << TDeviceType::G300 << "TabSheet6"
                                      << "StringGrid2" << 2;
-        QTest::newRow("DS1996 G300") << "ReadDS1996" << TDeviceType::G300 << "TabSheet5"
+        QTest::newRow("DS1996 G300") << "DS19962" << TDeviceType::G300 << "TabSheet5"
                                      << "SGrid6" << 2;
     }
     void aReadDecodesTheChipForTheSelectedTypeAndShowsItAsANewDocument()
@@ -107,19 +107,18 @@ private slots:
         WindowSession session;
         session.ConnectProgrammer();
         session.Open(session.WriteDataFile("old.kvr", type, 0x77));
-        const ChipItem& item =
-            *std::ranges::find_if(ChipItems(), [&](const ChipItem& i) { return action == i.action; });
+        const ChipItem& item = *std::ranges::find_if(ChipItems(), [&](const ChipItem& i) { return action == i.item; });
         session.port.memories.memory(ProgrammerChipOf(item)) = ChipImageFor(*item.kind, type);
         session.prompts.answer(PromptAnswer::Ok); // insert the chip
         // The DS1995 image made here fails its header check: going on with it is asked.
-        if (action == "ReadDS1995") session.prompts.answer(PromptAnswer::Ok);
-        session.Trigger(qPrintable(action));
+        if (action == "DS19952") session.prompts.answer(PromptAnswer::Ok);
+        session.form->RunChipItem(item); // the read itself, whatever state Open left its menu item in
         QVERIFY(session.PageShown(qPrintable(page)));
         // The DS1995 image made here is not sound (the question above); its decoding is the codec's.
-        if (action != "ReadDS1995")
+        if (action != "DS19952")
             QCOMPARE(session.Find<StringGrid>(qPrintable(grid))->Cell(keyColumn, 1), QString("1A 2B 3C"));
         QCOMPARE(TypeNameText(session.Record()), TypeText(type));
-        QCOMPARE(session.form->SmallIButton(), action == "ReadDS1995");
+        QCOMPARE(session.form->SmallIButton(), action == "DS19952");
         // A new, unsaved document; the image file is gone.
         QVERIFY(session.Modified() && !session.form->Document().HasFileName);
         QVERIFY(!session.form->windowTitle().contains("old.kvr"));
@@ -135,7 +134,7 @@ private slots:
         session.Find<QToolButton>("ToolButton5")->click();
         QVERIFY(session.Find<QToolButton>("ToolButton5")->isChecked() && session.port.isOpen());
         session.prompts.answer(PromptAnswer::Ok);
-        session.Trigger("READ24c16");
+        session.Trigger("N24c162");
         const QList<std::uint8_t> sent = CommandsSent(session.port);
         QCOMPARE(sent.mid(0, 3), (QList<std::uint8_t>{pcStartTouchMemory, pcIdle, pcRead24C16}));
         QVERIFY(session.clock.sleeps.contains(100));
@@ -150,7 +149,7 @@ private slots:
         const QString path = session.WriteDataFile("old.kvr", TDeviceType::T150, 0x77);
         session.Open(path);
         session.prompts.answer(PromptAnswer::Cancel);
-        session.Trigger("READ24c16");
+        session.Trigger("N24c162");
         QCOMPARE(session.Record().KeySlots[0].bytes[0], 0x77);
         QVERIFY(!session.Modified() && session.form->Document().HasFileName);
         QVERIFY(session.form->windowTitle().endsWith("old.kvr"));
@@ -170,7 +169,7 @@ private slots:
             if (++requests == 4) PressEscapeInTransferDialog(session);
         };
         session.prompts.answer(PromptAnswer::Ok); // insert the chip
-        session.Trigger("READ24c16");
+        session.Trigger("N24c162");
         QCOMPARE(session.port.firmware().packets().size(), 4); // no block after Escape
         QCOMPARE(session.Record().KeySlots[0].bytes[0], 0x77);
         QVERIFY(session.PageShown("TabSheet1"));
@@ -196,7 +195,7 @@ private slots:
         };
         // Insert the chip; write the content before back; insert the chip for that write.
         session.prompts.answer(PromptAnswer::Ok).answer(PromptAnswer::Yes).answer(PromptAnswer::Ok);
-        session.Trigger("Write24c16");
+        session.Trigger("N24c163");
 
         const auto& messages = session.prompts.messages();
         QCOMPARE(messages.size(), 3);
@@ -225,7 +224,7 @@ private slots:
             if (std::uint8_t(packet[0]) == pcWrite24C16 && ++chunks == 2) PressEscapeInTransferDialog(session);
         };
         session.prompts.answer(PromptAnswer::Ok).answer(PromptAnswer::No);
-        session.Trigger("Write24c16");
+        session.Trigger("N24c163");
         QCOMPARE(CommandsSent(session.port).count(std::uint8_t(pcWrite24C16)), 2);
         QCOMPARE(session.port.memories.memory(ChipNamed("24C16")).mid(32), Filled(2048 - 32, '\x11'));
         QCOMPARE(StatusEvent(session), QString("Writing chip 24C16 stopped: the chip is partly written"));
@@ -239,7 +238,7 @@ private slots:
         session.Record().Codes[0] = 0x1357;
         session.form->MarkModified();
         session.prompts.answer(PromptAnswer::Yes).choose(std::nullopt); // the save dialog is cancelled
-        session.Trigger("READ24c16");
+        session.Trigger("N24c162");
         QVERIFY(session.port.firmware().packets().isEmpty());
         QVERIFY(session.Modified());
     }
@@ -253,7 +252,7 @@ private slots:
         session.Record().Codes[0] = 0x1357;
         session.form->MarkModified();
         session.prompts.answer(PromptAnswer::Ok);
-        session.Trigger("Write24c16");
+        session.Trigger("N24c163");
         auto store = std::make_unique<IntercomStore>(session.form->Store());
         QCOMPARE(session.port.memories.memory(ChipNamed("24C16")), DumpLayoutFor(TDeviceType::T150)->encode(*store));
         QVERIFY(session.Modified() && session.form->Document().HasFileName);
@@ -269,13 +268,13 @@ private slots:
         session.NewDocument(TDeviceType::T150);
         QVERIFY(session.Find<QAction>("NVerify")->isChecked()); // on at every start
         session.prompts.answer(PromptAnswer::Ok);
-        session.Trigger("Write24c16");
+        session.Trigger("N24c163");
         QCOMPARE(CommandsSent(session.port).last(), std::uint8_t(pcRead24C16)); // read back ...
         QCOMPARE(session.prompts.messages().size(), 1); // ... with no second prompt, and a match is quiet
 
         session.port.corruptWrites = true;
         session.prompts.answer(PromptAnswer::Ok);
-        session.Trigger("Write24c16");
+        session.Trigger("N24c163");
         QCOMPARE(session.prompts.messages().size(), 3);
         QCOMPARE(session.prompts.messages().last().caption, QString("Error"));
         QVERIFY(session.prompts.messages().last().text.contains("differing bytes: 128, first address 0x000F"));
@@ -283,7 +282,7 @@ private slots:
         session.Find<QAction>("NVerify")->trigger(); // off: nothing is read back
         const auto sentBefore = session.port.firmware().packets().size();
         session.prompts.answer(PromptAnswer::Ok);
-        session.Trigger("Write24c16");
+        session.Trigger("N24c163");
         QCOMPARE(CommandsSent(session.port).last(), std::uint8_t(pcWrite24C16));
         QVERIFY(session.port.firmware().packets().size() > sentBefore);
     }
@@ -292,8 +291,8 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<TDeviceType>("type");
-        QTest::newRow("24C64 on PKU-511") << "Write24c64" << TDeviceType::PKU511;
-        QTest::newRow("24C16 on PKU-630, a stale image file on disk") << "Write24c16" << TDeviceType::PKU630;
+        QTest::newRow("24C64 on PKU-511") << "N24c643" << TDeviceType::PKU511;
+        QTest::newRow("24C16 on PKU-630, a stale image file on disk") << "N24c163" << TDeviceType::PKU630;
     }
     void aWriteWithoutAnEncoderOfTheTypeSendsNothing()
     {
@@ -315,7 +314,7 @@ private slots:
         session.ConnectProgrammer();
         session.NewDocument(TDeviceType::PKU630);
         session.port.idleReplyOverride = '\x00';
-        session.Trigger("Write24c64");
+        session.Trigger("N24c643");
         QCOMPARE(session.prompts.messages().size(), 1);
         auto store = std::make_unique<IntercomStore>(session.form->Store());
         QCOMPARE(ReadAll(ImageFileName(ChipKind::C24C64)), DumpLayoutFor(TDeviceType::PKU630)->encode(*store));

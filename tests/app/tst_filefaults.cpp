@@ -180,7 +180,7 @@ private slots:
         const bool atTheName = fault >= int(Fault::Link);
         // Only a full disk lets the read reach the chip: the image file is written after it.
         if (Fault(fault) == Fault::FileSizeLimit) session.prompts.answer(PromptAnswer::Ok);
-        planted.run([&] { session.Trigger("READ24c16"); });
+        planted.run([&] { session.Trigger("N24c162"); });
         QVERIFY2(session.prompts.messages().last().text.contains(session.File(image)) ||
                      session.prompts.messages().last().text.contains(image),
                  qPrintable(session.prompts.messages().last().text));
@@ -206,7 +206,7 @@ private slots:
         const QString image = ImageFileName(ChipKind::C24C16);
         PlantedFault planted(session, Fault(fault), image);
         if (!planted.holds()) QSKIP("no way to make a folder read-only for this user here");
-        planted.run([&] { session.Trigger("Write24c16"); });
+        planted.run([&] { session.Trigger("N24c163"); });
         QCOMPARE(session.prompts.messages().size(), 1);
         QVERIFY2(session.prompts.messages().constFirst().text.contains(image),
                  qPrintable(session.prompts.messages().constFirst().text));
@@ -222,7 +222,7 @@ private slots:
         session.ConnectProgrammer();
         session.NewDocument(TDeviceType::T150);
         session.prompts.answer(PromptAnswer::Ok);
-        session.Trigger("Write24c16");
+        session.Trigger("N24c163");
         auto store = std::make_unique<IntercomStore>(session.form->Store());
         QCOMPARE(session.port.memories.memory(*FindChip(u"24C16")), DumpLayoutFor(TDeviceType::T150)->encode(*store));
         QCOMPARE(session.port.firmware().packets().last().code, std::uint8_t(pcRead24C16)); // checked after the write

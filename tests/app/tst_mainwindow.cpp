@@ -290,7 +290,7 @@ private slots:
         session.prompts.answer(PromptAnswer::No);
         if (command == "read") {
             session.prompts.answer(PromptAnswer::Cancel);
-            session.Trigger("READ24c16");
+            session.Trigger("N24c162");
         } else if (command == "open") {
             session.prompts.choose(std::nullopt);
             session.form->MFile_OpenClick();
@@ -424,10 +424,10 @@ private slots:
     void theFileMenuShowsTheShortcutsAndCtrlSSaves()
     {
         WindowSession session;
-        QCOMPARE(session.Find<QAction>("MFile_New")->text(), QString("New\tCtrl+N"));
-        QCOMPARE(session.Find<QAction>("MFile_Open")->text(), QString("Open\tCtrl+O"));
+        QCOMPARE(session.MenuText("MFile_New"), QString("New\tCtrl+N"));
+        QCOMPARE(session.MenuText("MFile_Open"), QString("Open\tCtrl+O"));
         session.PickLanguage(0);
-        QCOMPARE(session.Find<QAction>("MFile_Save")->text(), QString("Сохранить\tCtrl+S"));
+        QCOMPARE(session.MenuText("MFile_Save"), QString("Сохранить\tCtrl+S"));
         const QString path = session.WriteDataFile("a.kvr", TDeviceType::T150);
         session.Open(path);
         QVERIFY(session.Enabled("MFile_Save") && session.Enabled("ASave"));

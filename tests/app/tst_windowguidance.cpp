@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QMenuBar>
+#include <QSet>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -269,19 +270,19 @@ private slots:
     {
         WindowSession session;
         session.NewDocument(TDeviceType::T150);
-        session.Trigger("READ24c16"); // no programmer found
+        session.Trigger("N24c162"); // no programmer found
         QCOMPARE(StatusText(session, "StatusEvent"), QString("No programmer found: chip 24C16 was not touched"));
         QVERIFY(session.prompts.messages().isEmpty());
 
         session.ConnectProgrammer();
         session.prompts.answer(PromptAnswer::Ok); // insert the chip
-        session.Trigger("Write24c16");
+        session.Trigger("N24c163");
         QCOMPARE(StatusText(session, "StatusEvent"), QString("Chip 24C16 written and checked"));
         session.prompts.answer(PromptAnswer::Ok);
-        session.Trigger("READ24c16");
+        session.Trigger("N24c162");
         QCOMPARE(StatusText(session, "StatusEvent"), QString("Chip 24C16 read"));
         session.prompts.answer(PromptAnswer::No).answer(PromptAnswer::Cancel); // not saved; no chip inserted
-        session.Trigger("READ24c16");
+        session.Trigger("N24c162");
         QCOMPARE(StatusText(session, "StatusEvent"), QString("Chip 24C16 not read"));
     }
 
@@ -289,7 +290,7 @@ private slots:
     {
         WindowSession session;
         session.NewDocument(TDeviceType::T150);
-        session.Trigger("READ24c16");
+        session.Trigger("N24c162");
         session.notices.send(DeviceEvent::Arrival, DeviceKind::Interface, "USB\\VID_1234&PID_0001\\1");
         QCOMPARE(session.form->statusBar()->currentMessage(), QString("Вставлен новый интерфейс"));
         QVERIFY(!StatusText(session, "StatusEvent").isEmpty());
@@ -324,6 +325,11 @@ private slots:
         QCOMPARE(session.Find<QAction>("N24c162")->text(), QString("24C16"));
         QCOMPARE(session.Find<QAction>("AProgrammerMode")->shortcut(), QKeySequence("Ctrl+M"));
         QCOMPARE(session.Find<QAction>("N4")->shortcut(), QKeySequence(QKeySequence::Print));
+        // A key given to two actions of the window would be ambiguous and run neither.
+        QStringList keys;
+        for (const QAction* action : session.form->findChildren<QAction*>())
+            if (!action->shortcut().isEmpty()) keys << action->shortcut().toString();
+        QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), keys.size());
         QVERIFY(QTest::qWaitForWindowActive(session.form.get()));
         QTest::keyClick(session.form.get(), Qt::Key_F10);
         QTRY_VERIFY(session.form->menuBar()->activeAction() != nullptr);

@@ -59,7 +59,7 @@ private slots:
         form.ANewExecute();
         form.Store().Record.KeySlots[0].bytes = {0x77, 0x66, 0x55, 0xFF};
         prompts.answer(PromptAnswer::Ok).answer(PromptAnswer::Yes);
-        form.findChild<QAction*>(QStringLiteral("Write24c16"))->trigger();
+        form.findChild<QAction*>(QStringLiteral("N24c163"))->trigger();
         QVERIFY2(prompts.texts().size() >= 3 && prompts.messages()[1].details.contains("3C 2B 1A"),
                  qPrintable(prompts.texts().join('\n')));
         const QByteArray halfWritten = ReadAll(chipFile);

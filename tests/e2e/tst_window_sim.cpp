@@ -68,7 +68,7 @@ private slots:
         window.form->SelectTypeSilently(type);
 
         window.prompts.answer(PromptAnswer::Ok);
-        window.Trigger(read.action);
+        window.form->RunChipItem(read); // the read itself: no type pick enabled its item
         QCOMPARE(window.form->Store().Record.KeySlots[1].bytes[0], 0x11);
         QVERIFY(window.form->Modified());
 
@@ -87,7 +87,7 @@ private slots:
         if (auto* box = window.Find<ConfigCheckBox>("CheckBox7"); box && box->isVisible()) box->click();
 
         window.prompts.answer(PromptAnswer::Ok);
-        window.Trigger(write.action);
+        window.Trigger(write.item);
         QVERIFY(window.prompts.allAnswersUsed());
         QCOMPARE(window.prompts.messages().size(), 2); // the two insert-chip prompts, nothing else
 
@@ -133,7 +133,7 @@ private slots:
         window.form->ANewExecute();
         window.form->Store().Record.KeySlots[0].bytes = {0x44, 0x55, 0x66, 0xFF};
         window.prompts.answer(PromptAnswer::No).answer(PromptAnswer::Ok); // not saved first; the chip is in
-        window.Trigger("READ24c16");
+        window.Trigger("N24c162");
         QCOMPARE(window.prompts.texts().last(),
                  QString("Cannot read the chip: connection failed\nBlock 5 (address 0x0280): no reply within 1.1 s."));
         QCOMPARE(window.form->Store().Record.KeySlots[0].bytes[0], 0x44);
@@ -172,7 +172,7 @@ private slots:
         window.form->ANewExecute();
         window.form->Store().Record.KeySlots[0].bytes = {0x44, 0x55, 0x66, 0xFF};
         window.prompts.answer(PromptAnswer::No).answer(PromptAnswer::Ok); // not saved first; the chip is in
-        window.Trigger("READ24c16");
+        window.Trigger("N24c162");
         QCOMPARE(window.prompts.texts().last(), "Cannot read the chip: connection failed\n" + detail);
         QCOMPARE(window.form->Store().Record.KeySlots[0].bytes[0], 0x44);
         QVERIFY(window.form->Modified()); // the typed key is still protected by the save-first question

@@ -16,7 +16,7 @@
 #include "programmer/Chips.h"
 #include "support/FixedAnswerPrompts.h"
 
-#include <QAction>
+#include <QMenu>
 #include <QTest>
 
 #include <algorithm>
@@ -45,21 +45,18 @@ bool PageShowsTable(TDeviceType type, bool smallIButton, std::optional<TableId> 
     return table && std::ranges::any_of(tables, [&](const TableTerm& term) { return term.table == *table; });
 }
 
-// A window of named commands, as CommandStates addresses them.
-class CommandWindow : public QObject {
-public:
-    CommandWindow()
-    {
-        for (const ChipItem& item : ChipItems()) Add(item.item);
-        for (const char* name : {"MCmd_Write", "MCmd_Read", "N1", "N3", "N5", "MFile_Save", "ToolButton3",
-                                 "ToolButton5", "ToolButton6", "ToolButton11", "ASave", "ASaveAs"})
-            Add(name);
-    }
-    bool Enabled(ChipItemId id) const { return states.IsEnabled(ChipItemOf(id).item); }
-    CommandStates states{*this};
+// The window's command actions, chip submenus and reader buttons, as CommandStates sets them.
+struct CommandWindow {
+    bool Enabled(ChipItemId id) const { return states.IsEnabled(id); }
 
-private:
-    void Add(const char* name) { (new QAction(this))->setObjectName(QLatin1String(name)); }
+    QWidget window;
+    CommandActions actions{window};
+    QMenu readChip;
+    QMenu writeChip;
+    QMenu convert;
+    QWidget touchMemory;
+    QWidget rfid;
+    CommandStates states{actions, {readChip, writeChip, convert}, {touchMemory, rfid}};
 };
 
 } // namespace
@@ -157,7 +154,7 @@ private slots:
             if (row.newWriteChip)
                 QVERIFY2(window.Enabled(ChipItemFor(ChipDirection::Write, *row.newWriteChip)->id),
                          qPrintable(TypeText(type)));
-            QVERIFY(window.states.IsEnabled("MCmd_Write"));
+            QVERIFY(window.states.IsEnabled(CommandMenu::WriteChip));
         }
     }
 
