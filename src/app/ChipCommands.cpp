@@ -3,7 +3,7 @@
 #include "app/CommandStates.h"
 #include "app/ConversionCommands.h"
 #include "app/ReaderButtons.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/StatusLine.h"
 #include "app/WritePreviewQuestion.h"
 #include "archive/BackedUpWrite.h"

@@ -3,7 +3,7 @@
 #include "app/ChipCommands.h"
 #include "app/DifferenceList.h"
 #include "app/DocumentCommands.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "codecs/CodecTables.h"
 #include "codecs/ImageFiles.h"
 #include "model/DataFile.h"

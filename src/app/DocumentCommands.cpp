@@ -1,7 +1,7 @@
 #include "app/DocumentCommands.h"
 
 #include "app/CommandStates.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "model/DataFile.h"
 #include "model/ControllerTypes.h"
 #include "model/NewDocument.h"

@@ -1,7 +1,7 @@
 #include "app/EditHistory.h"
 
 #include "app/PlaceSelection.h"
-#include "app/Session.h"
+#include "session/Session.h"
 
 #include <QAction>
 #include <QApplication>

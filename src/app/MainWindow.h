@@ -6,7 +6,7 @@
 #include "app/DocumentCommands.h"
 #include "app/QtTranslation.h"
 #include "app/ReportCommands.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/TransferDialog.h"
 #include "app/WindowTitle.h"
 #include "programmer/KeyReaders.h"
