@@ -225,7 +225,7 @@ void ChipCommands::Write(const ChipItem& item)
     }
     // The encoded image file stays for a look when the programmer could not be reached.
     if (Send({ProgrammerChipOf(item), encoded.image, type, encoding.layout, sent.get(),
-              host_.documents.State().DocumentPath}))
+              host_.session.Document().DocumentPath}))
         QFile::remove(ImageFileName(*item.kind));
 }
 

@@ -71,6 +71,7 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
         std::make_unique<DocumentCommands>(session_, static_cast<DocumentWindow&>(*this), std::move(setup.dumps));
     connect(&session_, &Session::KeyEntered, this, &TForm1::InsertKey);
     connect(&session_, &Session::RefillRequested, this, &TForm1::PageControl1Change);
+    connect(&session_, &Session::FileNameChanged, this, [this](const QString& path) { title_.SetFileName(path); });
     BuildActions();
     BuildMenus();
     menuKeys_ = new MenuKeys(*this);
@@ -114,8 +115,7 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
     connect(action("ACompareWith"), &QAction::triggered, this,
             [this] { WhileDataSetShown([this] { compare_->CompareWithFile(); }); });
     connect(MCompareChip, &QMenu::aboutToShow, this, [this] { compare_->FillChipMenu(*MCompareChip); });
-    documents_->SetHooks({[this](bool saved) { editHistory_->Start(saved); }, [this] { editHistory_->MarkSaved(); },
-                          [this] { recentMenu_->Refill(); }});
+    documents_->SetHooks({[this] { recentMenu_->Refill(); }});
     documents_->UseRecentFiles(languageIniPath_);
     resize(1270, 760); // fits a 1280 x 800 screen with the desktop's panels
 
@@ -330,7 +330,7 @@ void TForm1::BuildMenus()
     QMenu* N1 = AddMenu(bar, "N1");
     for (const ConversionRule& rule : Conversions())
         connect(AddItem(N1, rule.action, QString::fromUtf8(rule.caption)), &QAction::triggered, this, [this, &rule] {
-            editHistory_->AsOneStep(
+            session_.Steps().AsOneStep(
                 [&] { RunConversion(rule, session_.Store().Record, static_cast<DocumentWindow&>(*this)); });
         });
 
@@ -497,8 +497,6 @@ void TForm1::ShowShortcutsInFileMenu()
                       key.toString(QKeySequence::NativeText));
     }
 }
-
-void TForm1::SetTitleFileName(const QString& path) { title_.SetFileName(path); }
 
 void TForm1::ComboBox1Change()
 {

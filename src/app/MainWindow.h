@@ -75,7 +75,7 @@ public:
     ~TForm1() override;
 
     IntercomStore& Store() { return session_.Store(); }
-    const DocumentState& Document() const { return documents_->State(); }
+    const DocumentState& Document() const { return session_.Document(); }
     // The document holds changes its file does not.
     bool Modified() const { return session_.Modified(); }
     Language CurrentLanguage() const override { return session_.CurrentLanguage(); }
@@ -114,7 +114,6 @@ public:
 
     void ApplyCaptions();
     void Timer1Timer();
-    void SetTitleFileName(const QString& path) override;
     void SelectTypeSilently(std::optional<TDeviceType> type) override;
     // Any edit of the record by the pages and editing rules.
     void MarkModified() { session_.MarkModified(); }
