@@ -2,8 +2,7 @@
 
 #include <QTimer>
 
-EditSteps::EditSteps(IntercomStore& store, int capacity)
-        : store_(store), history_(capacity), settle_(new QTimer(this))
+EditSteps::EditSteps(IntercomStore& store, int capacity) : store_(store), history_(capacity), settle_(new QTimer(this))
 {
     settle_->setSingleShot(true);
     settle_->setInterval(0);
