@@ -3,6 +3,7 @@
 // extension slot holds a key, and the memory the history holds after 200 one-key steps.
 
 #include "app/EditHistory.h"
+#include "session/Session.h"
 #include "tools/StandaloneWindow.h"
 
 #include <QAction>
@@ -30,7 +31,7 @@ Figures MeasureUndo(TForm1& window, TDeviceType type, bool smallIButton)
     FillEveryKey(window.Store());
     window.ShowDataSet();
     QApplication::processEvents();
-    auto& history = *window.findChild<EditHistory*>();
+    EditSteps& history = window.findChild<EditHistory*>()->Steps();
     history.Start(true); // the filled record is the document, as if opened from a file
     // One step per changed key, each in a slot of its own, as typed keys make them.
     for (int step = 0; step < Steps; ++step) {

@@ -3,7 +3,7 @@
 #include "app/CommandStates.h"
 #include "app/ConversionCommands.h"
 #include "app/ReaderButtons.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/StatusLine.h"
 #include "app/WritePreviewQuestion.h"
 #include "archive/BackedUpWrite.h"
@@ -233,7 +233,7 @@ void ChipCommands::Write(const ChipItem& item)
     }
     // The encoded image file stays for a look when the programmer could not be reached.
     if (Send({ProgrammerChipOf(item), encoded.image, type, encoding.layout, sent.get(),
-              host_.documents.State().DocumentPath}))
+              host_.session.Document().DocumentPath}))
         QFile::remove(ImageFileName(*item.kind));
 }
 

@@ -1,7 +1,7 @@
 #include "app/CommandActions.h"
 
 #include "app/MainWindow.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "documents/Conversion.h"
 
 #include <QAction>

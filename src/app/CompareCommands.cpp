@@ -4,7 +4,7 @@
 #include "app/DifferenceList.h"
 #include "views/PageControl.h"
 #include "app/DocumentCommands.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "codecs/CodecTables.h"
 #include "codecs/ImageFiles.h"
 #include "model/DataFile.h"

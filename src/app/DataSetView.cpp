@@ -3,7 +3,7 @@
 #include "app/CommandStates.h"
 #include "app/PageEditors.h"
 #include "app/PageLookup.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "model/TypeName.h"
 #include "views/Page.h"
 #include "views/PageControl.h"

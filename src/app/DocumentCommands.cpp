@@ -1,7 +1,7 @@
 #include "app/DocumentCommands.h"
 
 #include "app/CommandStates.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "model/DataFile.h"
 #include "model/ControllerTypes.h"
 #include "model/NewDocument.h"
@@ -96,23 +96,18 @@ void DocumentCommands::ANewExecute()
         Ask(SelectTypeFirst, PromptButtons::Ok);
         return;
     }
-    ForgetFileName();
+    session_.ForgetFileName();
     window_.Commands().SetEnabled(CommandId::Save, true);
     window_.Commands().SetReaderButtons(true);
     ApplyNewDocument(store_, *type); // stores the type name too
     ShowPageOfCurrentType();
     window_.Commands().AfterNew(*type);
-    NotifyNewDataSet(true);
+    session_.Steps().Start(true);
 }
 
 void DocumentCommands::Notify(const std::function<void()>& hook)
 {
     if (hook) hook();
-}
-
-void DocumentCommands::NotifyNewDataSet(bool saved)
-{
-    if (hooks_.newDataSet) hooks_.newDataSet(saved);
 }
 
 void DocumentCommands::UseRecentFiles(const QString& languageIniPath)
@@ -185,23 +180,13 @@ void DocumentCommands::OpenDataFileFromCommandLine(const QString& path)
 
 void DocumentCommands::AdoptFile(const QString& path, DocumentFormat format)
 {
-    state_.DocumentPath = path;
-    state_.HasFileName = true;
-    state_.PathFormat = format;
-    state_.PathType = window_.CurrentType();
-    window_.SetTitleFileName(path);
-}
-
-void DocumentCommands::ForgetFileName()
-{
-    state_.HasFileName = false;
-    window_.SetTitleFileName(QString());
+    session_.AdoptFile(path, format, window_.CurrentType());
 }
 
 void DocumentCommands::AdoptUnsaved()
 {
-    ForgetFileName();
-    NotifyNewDataSet(false);
+    session_.ForgetFileName();
+    session_.Steps().Start(false);
 }
 
 void DocumentCommands::OpenChipDump(const QString& path)
@@ -225,7 +210,7 @@ void DocumentCommands::OpenChipDump(const QString& path)
     ShowPageOfCurrentType();
     window_.Commands().SetReaderButtons(true);
     NoteRecent(path, DocumentFormat::ChipDump);
-    NotifyNewDataSet(true);
+    session_.Steps().Start(true);
 }
 
 void DocumentCommands::OpenDataFile(const QString& path)
@@ -264,15 +249,16 @@ void DocumentCommands::OpenDataFile(const QString& path)
         window_.Commands().SetReaderButtons(true);
     }
     NoteRecent(path, DocumentFormat::DataFile);
-    NotifyNewDataSet(true);
+    session_.Steps().Start(true);
 }
 
 bool DocumentCommands::ASaveExecute() { return Save(); }
 
 bool DocumentCommands::Save()
 {
-    if (state_.HasFileName && state_.PathType != window_.CurrentType()) return SaveConverted();
-    if (state_.HasFileName) return WriteDocument(state_.DocumentPath, state_.PathFormat);
+    const DocumentState& document = session_.Document();
+    if (document.HasFileName && document.PathType != window_.CurrentType()) return SaveConverted();
+    if (document.HasFileName) return WriteDocument(document.DocumentPath, document.PathFormat);
     if (CurrentTypeUsesExtensionSlots()) {
         saveDialog_.filterIndex = static_cast<int>(DocumentFormat::ChipDump);
         return SaveAs(QStringLiteral("PKU630XE"));
@@ -285,8 +271,8 @@ bool DocumentCommands::SaveConverted()
     // The file holds the data of the type converted from. The dialog proposes a file beside it,
     // named after it and the new type, in the file's format; the file itself is replaced only
     // when the user picks it (and confirms the overwrite).
-    const QFileInfo file(state_.DocumentPath);
-    saveDialog_.filterIndex = static_cast<int>(state_.PathFormat);
+    const QFileInfo file(session_.Document().DocumentPath);
+    saveDialog_.filterIndex = static_cast<int>(session_.Document().PathFormat);
     return SaveAs(file.completeBaseName() + QLatin1Char(' ') + TypeNameText(store_.Record), file.absolutePath());
 }
 
@@ -300,7 +286,7 @@ bool DocumentCommands::SaveAs(const QString& proposedName, const QString& folder
     // write the document keeps its previous file, format and title.
     const DocumentFormat format = FormatOfFilter(target->filterIndex);
     if (!WriteDocument(target->path, format)) return false;
-    state_.SaveFormat = target->filterIndex;
+    session_.SetSaveFormat(target->filterIndex);
     AdoptFile(target->path, format);
     return true;
 }
@@ -342,7 +328,7 @@ bool DocumentCommands::WriteDocument(const QString& path, DocumentFormat format)
         return false;
     }
     NoteRecent(path, format);
-    Notify(hooks_.saved);
+    session_.Steps().MarkSaved();
     return true;
 }
 
@@ -369,10 +355,10 @@ void DocumentCommands::CBox2Change(std::optional<TDeviceType> type)
     }
     // Until here the document is saved as the type it is, whatever the list shows.
     window_.SelectTypeSilently(type);
-    ForgetFileName();
+    session_.ForgetFileName();
     window_.SetLanguageListEnabled(true);
     if (type) window_.Commands().AfterTypeChange(*type);
     window_.HideDataSet();
     StoreTypeName(store_.Record, type);
-    NotifyNewDataSet(true);
+    session_.Steps().Start(true);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The document commands of the File menu and the type list: New, Open (data file or chip dump),
-// Save, Save As, the type change and the save-first question, with the document state they keep.
-// Whether the document is modified is the session's to say (the record against what its file
-// holds); a command cancelled after the save-first question leaves the document, its file and
-// the title exactly as they were.
+// Save, Save As, the type change and the save-first question. The document's file and whether it
+// is modified are the session's to keep (the record against what its file holds); a command
+// cancelled after the save-first question leaves the document, its file and the title exactly as
+// they were.
 
 #include "model/Language.h"
 #include "model/PageIds.h"
@@ -12,6 +12,7 @@
 #include "model/IntercomData.h"
 #include "model/RecentFiles.h"
 #include "model/TypeCatalogue.h"
+#include "session/DocumentFile.h"
 
 #include <QString>
 
@@ -19,20 +20,6 @@
 
 class CommandStates;
 class Session;
-
-enum class DocumentFormat { None = 0, DataFile = 1, ChipDump = 2 };
-
-struct DocumentState {
-    bool HasFileName = false; // the document can be saved without asking for a name
-    QString DocumentPath;
-    int SaveFormat = 0; // filter index of the last save dialog; 0 before the first
-    // The format of the file at DocumentPath: a plain Save writes it in this format, so a data
-    // file never replaces a chip dump (or the other way round) without a save dialog.
-    DocumentFormat PathFormat = DocumentFormat::None;
-    // The controller type whose data the file at DocumentPath holds. After a conversion to another
-    // type a plain Save asks for a name, so the file is not replaced by another controller's data.
-    std::optional<TDeviceType> PathType;
-};
 
 // What the commands need of the main window.
 class DocumentWindow {
@@ -45,7 +32,6 @@ public:
     // Selects the current type's page, shows the page control and runs PageControl1Change.
     virtual void ShowDataSet() = 0;
     virtual void HideDataSet() = 0;
-    virtual void SetTitleFileName(const QString& path) = 0;
     virtual bool SmallIButton() const = 0;
     virtual void ClearSmallIButton() = 0;
     // Makes the page of that object name the active page, without a fill.
@@ -66,12 +52,8 @@ struct DumpFiles {
         exportDump = ExportDump;
 };
 
-// Who follows the document: the edit history and the recent files menu.
+// Who follows the document besides the session: the recent files menu.
 struct DocumentHooks {
-    // New, an opened file, a type change, a chip read or an archive entry replaced the record;
-    // `saved`: it is what a file holds (or a new document, with nothing to save yet).
-    std::function<void(bool saved)> newDataSet;
-    std::function<void()> saved;         // the document was written
     std::function<void()> recentChanged; // the recent files list changed
 };
 
@@ -79,7 +61,6 @@ class DocumentCommands {
 public:
     DocumentCommands(Session& session, DocumentWindow& window, DumpFiles dumps);
 
-    const DocumentState& State() const { return state_; }
     bool Modified() const;
     void SetHooks(DocumentHooks hooks) { hooks_ = std::move(hooks); }
 
@@ -123,12 +104,10 @@ private:
     void OpenDataFile(const QString& path);
     void OpenChipDump(const QString& path);
     void AdoptFile(const QString& path, DocumentFormat format);
-    void ForgetFileName();
     // The chosen file opens by the format of its filter.
     void OpenChosen(const FileDialogChoice& choice);
     void NoteRecent(const QString& path, DocumentFormat format);
     static void Notify(const std::function<void()>& hook);
-    void NotifyNewDataSet(bool saved);
     void ShowPageOfCurrentType();
     // The PKU-630XE's case: its keys live in the extension slots, which only a chip dump carries.
     bool CurrentTypeUsesExtensionSlots() const;
@@ -141,7 +120,6 @@ private:
     Prompts& prompts_;
     DocumentWindow& window_;
     DumpFiles dumps_;
-    DocumentState state_;
     FileDialogRequest openDialog_;
     FileDialogRequest saveDialog_;
     DocumentHooks hooks_;

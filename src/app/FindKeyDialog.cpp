@@ -1,7 +1,7 @@
 #include "app/FindKeyDialog.h"
 
 #include "app/PlaceSelection.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "model/TextForms.h"
 
 #include <QDialogButtonBox>

@@ -2,7 +2,7 @@
 
 #include "app/KeyPlaces.h"
 #include "app/PageLookup.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/SoundPlayer.h"
 #include "app/StatusLine.h"
 #include "model/TextForms.h"

@@ -1,7 +1,7 @@
 #include "app/KeyFileCommands.h"
 
 #include "app/DocumentCommands.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "documents/KeyCsv.h"
 #include "model/FileIO.h"
 

@@ -52,6 +52,7 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
         std::make_unique<DocumentCommands>(session_, static_cast<DocumentWindow&>(*this), std::move(setup.dumps));
     connect(&session_, &Session::KeyEntered, this, &TForm1::InsertKey);
     connect(&session_, &Session::RefillRequested, this, &TForm1::PageControl1Change);
+    connect(&session_, &Session::FileNameChanged, this, [this](const QString& path) { title_.SetFileName(path); });
     BuildCommands();
     auto* area = new PageArea(this);
     setCentralWidget(area);
@@ -89,8 +90,7 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
     compare_ = std::make_unique<CompareCommands>(session_, *documents_, *chipCommands_, *PageControl1, *this);
     QMenu& compareChip = bars_->Menu(MenuId::CompareChip); // the chips of the current type, as it opens
     connect(&compareChip, &QMenu::aboutToShow, this, [this, &compareChip] { compare_->FillChipMenu(compareChip); });
-    documents_->SetHooks({[this](bool saved) { editHistory_->Start(saved); }, [this] { editHistory_->MarkSaved(); },
-                          [this] { recentMenu_->Refill(); }});
+    documents_->SetHooks({[this] { recentMenu_->Refill(); }});
     documents_->UseRecentFiles(languageIniPath_);
     archiveWindow_ = std::make_unique<ArchiveWindowCommand>(
         [this] {
@@ -267,7 +267,8 @@ void TForm1::RunChipItem(const ChipItem& item) { chipCommands_->Run(item); }
 
 void TForm1::Convert(const ConversionRule& rule)
 {
-    editHistory_->AsOneStep([&] { RunConversion(rule, session_.Store().Record, static_cast<DocumentWindow&>(*this)); });
+    session_.Steps().AsOneStep(
+        [&] { RunConversion(rule, session_.Store().Record, static_cast<DocumentWindow&>(*this)); });
 }
 
 void TForm1::N6Click() { TAboutBox(this, session_.CurrentLanguage()).exec(); }

@@ -7,7 +7,7 @@
 #include "app/QtTranslation.h"
 #include "app/ReaderButtons.h"
 #include "app/ReportCommands.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/TransferDialog.h"
 #include "app/WindowTitle.h"
 #include "programmer/KeyReaders.h"
@@ -121,7 +121,6 @@ public:
 
     void ApplyCaptions();
     void Timer1Timer();
-    void SetTitleFileName(const QString& path) override { title_.SetFileName(path); }
     void SelectTypeSilently(std::optional<TDeviceType> type) override;
     // Any edit of the record by the pages and editing rules.
     void MarkModified() { session_.MarkModified(); }

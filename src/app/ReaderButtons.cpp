@@ -1,6 +1,6 @@
 #include "app/ReaderButtons.h"
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "programmer/Clock.h"
 
 #include <QToolButton>

@@ -1,7 +1,7 @@
 #include "app/ReportCommands.h"
 
 #include "app/PageLookup.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/StatusLine.h"
 #include "documents/CodeFilling.h"
 #include "documents/Report.h"

@@ -2,7 +2,7 @@
 // A table as the editing rules see it: its table spec and row of differences, its cells, the window's
 // session, and whether an entry is in progress in its current cell.
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "editing/EditingTables.h"
 #include "editing/KeyInput.h"
 #include "model/TableSpecs.h"

@@ -5,7 +5,7 @@
 // at the release of the key that completes the field, on Enter, and when the field is left.
 // An incomplete field shows the record's value again. No key is ever swallowed.
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "editing/EditingTables.h"
 #include "editing/KeyInput.h"
 #include "model/FieldSpecs.h"

@@ -1,6 +1,6 @@
 #include "editing/ReaderGate.h"
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "model/Prompts.h"
 
 void ShowReaderGateMessage(Session& session)

@@ -6,7 +6,7 @@
 
 #include "model/Language.h"
 #include "model/PageSettings.h"
-#include "app/Session.h"
+#include "session/Session.h"
 
 #include <QCheckBox>
 

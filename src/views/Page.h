@@ -3,7 +3,7 @@
 // content scrolls when the window is smaller than the page. It answers for the grids and fields
 // it built by their ids, so no one looks for them by object name.
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "model/FieldSpecs.h"
 #include "model/PageIds.h"
 #include "model/TableSpecs.h"

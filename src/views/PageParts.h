@@ -5,7 +5,7 @@
 
 #include "model/TableSpecs.h"
 #include "views/ConfigCheckBox.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "views/SettingSpinEdit.h"
 #include "views/StringGrid.h"
 

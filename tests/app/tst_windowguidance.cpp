@@ -248,6 +248,19 @@ private slots:
         QTRY_COMPARE(StatusText(session, "StatusKeyTarget"), QString("Ключ пойдёт: ключ охраны 4"));
     }
 
+    void theModifiedMarkFollowsTheRecordWithoutWaitingForThePoll()
+    {
+        WindowSession session;
+        session.NewDocument(TDeviceType::T150);
+        session.Find<QTimer>("Timer1")->stop(); // no poll tick refreshes the line meanwhile
+        QCOMPARE(StatusText(session, "StatusModified"), QString());
+        session.Record().KeySlots[0].bytes = {0x01, 0x02, 0x03, 0xFF};
+        session.form->MarkModified();
+        QTRY_COMPARE(StatusText(session, "StatusModified"), QString("Modified"));
+        session.Trigger("AUndo"); // back to the document as New made it
+        QTRY_COMPARE(StatusText(session, "StatusModified"), QString());
+    }
+
     void aTakenCellSendsTheKeyToTheFreeSlotTheStatusLineNamed()
     {
         WindowSession session;

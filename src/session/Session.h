@@ -1,16 +1,19 @@
 #pragma once
 // The state the window shares with its pages, editors and commands, which take it by reference:
-// the one record with its edit history, the current controller type, the SmallIButton flag, the
-// language, the key capture targets, the reader state and the options a command reads. Who must
-// react to a change listens to its signal; edits of the record are announced with MarkModified.
-// Whether the document is modified follows from the record itself, never from the keys pressed.
+// the one record with its undo steps, the document's file, the current controller type, the
+// SmallIButton flag, the language, the key capture targets, the reader state and the options a
+// command reads. It needs no widget, so the pages and editing rules build on it while the window
+// above wires them together. Who must react to a change listens to its signal; edits of the
+// record are announced with MarkModified. Whether the document is modified follows from the
+// record itself, never from the keys pressed.
 
 #include "model/IntercomData.h"
 #include "model/KeyIdentifier.h"
 #include "model/Language.h"
-#include "model/RecordHistory.h"
 #include "model/TableSpecs.h"
 #include "model/TypeCatalogue.h"
+#include "session/DocumentFile.h"
+#include "session/EditSteps.h"
 
 #include <QObject>
 
@@ -32,12 +35,19 @@ public:
 
     IntercomStore& Store() { return *store_; }
     const IntercomStore& Store() const { return *store_; }
-    // The steps of the record's edits and the state its file holds (EditHistory keeps it).
-    RecordHistory& History() { return history_; }
-    const RecordHistory& History() const { return history_; }
+    // The record's edits as undo steps, with the state its file holds.
+    EditSteps& Steps() { return steps_; }
     // The document holds changes its file does not: the record differs from what was last opened
     // or saved, or it came from no file (a chip read, an archive entry) and was not saved since.
-    bool Modified() const { return !history_.AtSavedState(*store_); }
+    // ModifiedChanged announces a change of it once the edit has become a step.
+    bool Modified() const { return !steps_.AtSavedState(); }
+    const DocumentState& Document() const { return document_; }
+    // The document is the file at `path`, in `format`, holding the data of `type`.
+    void AdoptFile(const QString& path, DocumentFormat format, std::optional<TDeviceType> type);
+    // The document has no file: the next Save asks for one.
+    void ForgetFileName();
+    // The filter index the last save dialog was left at.
+    void SetSaveFormat(int filterIndex) { document_.SaveFormat = filterIndex; }
     Prompts& Prompter() { return prompts_; }
 
     // The type the type list shows; set when the list changes, never read back from it.
@@ -79,13 +89,22 @@ public:
 
 signals:
     void ModifiedMarked();
+    void ModifiedChanged(bool modified);
+    // The document's file changed; an empty path: the document has none.
+    void FileNameChanged(const QString& path);
     void KeyEntered(KeyBytes key);
     void RefillRequested();
     void ReaderChanged();
 
 private:
+    void AnnounceModified();
+    void AnnounceFileName(const QString& path);
+
     std::unique_ptr<IntercomStore> store_; // large: kept off the stack of whoever holds the session
-    RecordHistory history_{HistorySteps};
+    EditSteps steps_{*store_, HistorySteps};
+    bool modified_ = false; // as last announced
+    DocumentState document_;
+    QString shownFileName_; // as last announced
     Prompts& prompts_;
     std::optional<TDeviceType> type_;
     bool smallIButton_ = false;
