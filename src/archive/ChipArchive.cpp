@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveFallback.h"
 #include "archive/ArchiveTime.h"
+#include "archive/ListingIndexes.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -23,6 +24,7 @@ namespace {
 // How long a writer waits for another program's transaction on the same SQLite file.
 constexpr int BusyTimeoutMs = 5000;
 constexpr int ConnectTimeoutSeconds = 5;
+constexpr int NewDatabasePageSize = 8192;
 
 // The schema differs between the two databases only in the identity column and the bytes' type.
 QStringList SchemaStatements(ArchiveLocation::Kind kind)
@@ -45,8 +47,6 @@ QStringList SchemaStatements(ArchiveLocation::Kind kind)
 }
 
 const QString EntryColumns = QStringLiteral("id, time, chip, type, source, file, \"check\", version, sha256, note");
-constexpr int TypeColumn = 3;
-constexpr int NoteColumn = 9;
 
 ArchiveEntry EntryFromRow(const QSqlQuery& row)
 {
@@ -150,6 +150,9 @@ bool ChipArchive::open()
     }
     if (!db.open()) return fail(db.lastError().text());
     QSqlQuery query(db);
+    // A new archive's pages hold three 2 KiB images each, where 4 KiB pages held one; an existing
+    // archive keeps the page size it was made with.
+    if (sqlite) query.exec(QStringLiteral("PRAGMA page_size=%1").arg(NewDatabasePageSize));
     // WAL lets another program read and write while this one does. The images of a controller's
     // memory are the user's alone (SQLite gives its side files the same permissions).
     if (sqlite && !query.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
@@ -164,6 +167,11 @@ bool ChipArchive::open()
             db.close();
             return fail(reason);
         }
+    }
+    QString indexFailure;
+    if (!EnsureListingIndexes(db, location_.kind, &indexFailure)) {
+        db.close();
+        return fail(indexFailure);
     }
     opened_ = true;
     return true;
@@ -208,25 +216,27 @@ ArchiveResult ChipArchive::Add(ArchiveEntry entry, const QByteArray& image, std:
 
 std::optional<QList<ArchiveEntry>> ChipArchive::List(const ArchiveFilter& filter)
 {
-    if (!open()) return std::nullopt;
-    QSqlQuery query(QSqlDatabase::database(connection_, false));
-    // Rows are read once, in the order of the index on time: no copy of the result is kept.
-    query.setForwardOnly(true);
-    if (!Run(query, QStringLiteral("SELECT %1 FROM entries ORDER BY time DESC, id DESC").arg(EntryColumns))) {
-        fail(query.lastError().text());
-        return std::nullopt;
-    }
-    // Filtered here rather than in SQL: SQLite folds the letter case of Latin letters only, and
-    // notes are mostly Cyrillic addresses. A row is made into an entry only once it matches.
-    const auto matches = [](const QVariant& column, const QString& text) {
-        return text.isEmpty() || column.toString().contains(text, Qt::CaseInsensitive);
-    };
     QList<ArchiveEntry> entries;
-    while (query.next()) {
-        if (matches(query.value(NoteColumn), filter.noteText) && matches(query.value(TypeColumn), filter.type))
-            entries.append(EntryFromRow(query));
-    }
-    return entries;
+    const bool listed = EachEntry(filter, {}, [&entries](const ArchiveEntry& entry) {
+        entries.append(entry);
+        return true;
+    });
+    return listed ? std::optional(entries) : std::nullopt;
+}
+
+bool ChipArchive::EachEntry(const ArchiveFilter& filter, const ListingRange& range,
+                            const std::function<bool(const ArchiveEntry&)>& row)
+{
+    if (!open()) return false;
+    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    // Rows are read once, as the database gives them: no copy of the result is kept.
+    query.setForwardOnly(true);
+    const ListingSql listing = EntryListingSql(location_.kind, EntryColumns, filter, range);
+    if (!Run(query, listing.text, listing.values)) return fail(query.lastError().text());
+    while (query.next())
+        if (!row(EntryFromRow(query))) break;
+    if (query.lastError().isValid()) return fail(query.lastError().text());
+    return true;
 }
 
 std::optional<ArchiveEntry> ChipArchive::Entry(qint64 id)
@@ -315,18 +325,28 @@ bool ChipArchive::InsertJournalRow(QSqlQuery& query, JournalEntry& operation)
 
 std::optional<QList<JournalEntry>> ChipArchive::JournalEntries()
 {
-    if (!open()) return std::nullopt;
+    QList<JournalEntry> rows;
+    const bool listed = EachJournalRow({}, [&rows](const JournalEntry& row) {
+        rows.append(row);
+        return true;
+    });
+    return listed ? std::optional(rows) : std::nullopt;
+}
+
+bool ChipArchive::EachJournalRow(const ListingRange& range, const std::function<bool(const JournalEntry&)>& row)
+{
+    if (!open()) return false;
     QSqlQuery query(QSqlDatabase::database(connection_, false));
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral(
-            "SELECT id, time, operation, chip, type, result, sha256 FROM journal ORDER BY time DESC, id DESC"))) {
-        fail(query.lastError().text());
-        return std::nullopt;
+    const ListingSql listing =
+        JournalListingSql(QStringLiteral("id, time, operation, chip, type, result, sha256"), range);
+    if (!Run(query, listing.text, listing.values)) return fail(query.lastError().text());
+    while (query.next()) {
+        if (!row({query.value(0).toLongLong(), ArchiveTimeFromText(query.value(1).toString()),
+                  query.value(2).toString(), query.value(3).toString(), query.value(4).toString(),
+                  query.value(5).toString(), query.value(6).toString()}))
+            break;
     }
-    QList<JournalEntry> rows;
-    while (query.next())
-        rows.append({query.value(0).toLongLong(), ArchiveTimeFromText(query.value(1).toString()),
-                     query.value(2).toString(), query.value(3).toString(), query.value(4).toString(),
-                     query.value(5).toString(), query.value(6).toString()});
-    return rows;
+    if (query.lastError().isValid()) return fail(query.lastError().text());
+    return true;
 }

@@ -149,6 +149,59 @@ void ArchiveCases::theListIsNewestFirstAndSearchesNotesAndTypes()
     QCOMPARE(archive.List({QStringLiteral("%"), {}})->size(), 0);
 }
 
+void ArchiveCases::aListIsReadAPageAtATimeAndTheSearchFollowsEveryChange()
+{
+    ChipArchive archive(ParseArchiveLocation(location_));
+    // Seven entries, three of them of one and the same time: a page ends between those.
+    const QDateTime start(QDate(2024, 6, 1), QTime(10, 0), Qt::UTC);
+    QList<qint64> newestFirst;
+    for (int i = 0; i < 7; ++i) {
+        ArchiveEntry entry = SampleEntry(QStringLiteral("Озёрная %1").arg(i));
+        entry.time = start.addSecs(60 * qMin(i, 4));
+        newestFirst.prepend(archive.Add(entry, Pattern(32, i)).id);
+    }
+    const auto ids = [&archive](const ArchiveFilter& filter, const ListingRange& range) {
+        QList<qint64> listed;
+        const bool ok = archive.EachEntry(filter, range, [&listed](const ArchiveEntry& entry) {
+            listed << entry.id;
+            return true;
+        });
+        return ok ? listed : QList<qint64>{-1};
+    };
+    QList<qint64> paged;
+    ListingRange range;
+    range.limit = 2;
+    for (QList<qint64> page = ids({}, range); !page.isEmpty(); page = ids({}, range)) {
+        QVERIFY(page.size() <= 2);
+        paged << page;
+        const ArchiveEntry last = *archive.Entry(page.last());
+        range.after = ListingKey{last.time, last.id};
+    }
+    QCOMPARE(paged, newestFirst);
+    QCOMPARE(ids({}, {start.addSecs(240), {}, 0}), newestFirst.mid(0, 3));
+
+    // Searched in a text of any length, in either letter case, every character literal.
+    QCOMPARE(ids({QStringLiteral("оЗ"), {}}, {}).size(), 7);
+    QCOMPARE(ids({QStringLiteral("ОЗЁРНАЯ 3"), {}}, {}), QList<qint64>{newestFirst[3]});
+    QCOMPARE(ids({QStringLiteral("я 3"), {}}, {}), QList<qint64>{newestFirst[3]});
+    QCOMPARE(ids({QStringLiteral("512"), {}}, {}), QList<qint64>{});
+    QCOMPARE(ids({{}, QStringLiteral("u-5")}, {}).size(), 7);
+    for (const char* literal : {"\"", "_", "a*", "NOT", "\\%"})
+        QCOMPARE(ids({QString::fromLatin1(literal), {}}, {}), QList<qint64>{});
+    const qint64 quoted = newestFirst[6];
+    QVERIFY(archive.Note(quoted, QStringLiteral("\"Лесная\" OR 1_2*")).ok());
+    QCOMPARE(ids({QStringLiteral("\"лесная\" or 1_2*"), {}}, {}), QList<qint64>{quoted});
+    QCOMPARE(ids({QStringLiteral("_"), {}}, {}), QList<qint64>{quoted});
+
+    // A new note is found and the old one no longer; a deleted entry is found no more.
+    QVERIFY(archive.Note(newestFirst[3], QStringLiteral("Садовая 12")).ok());
+    QCOMPARE(ids({QStringLiteral("садовая"), {}}, {}), QList<qint64>{newestFirst[3]});
+    QCOMPARE(ids({QStringLiteral("озёрная 3"), {}}, {}), QList<qint64>{});
+    QVERIFY(archive.Delete(newestFirst[3]).ok());
+    QCOMPARE(ids({QStringLiteral("садовая"), {}}, {}), QList<qint64>{});
+    QCOMPARE(ids({QStringLiteral("оз"), {}}, {}).size(), 5);
+}
+
 void ArchiveCases::onlyTheNoteOfAnEntryChanges()
 {
     ChipArchive archive(ParseArchiveLocation(location_));
