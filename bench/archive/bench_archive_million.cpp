@@ -110,7 +110,7 @@ void PrintCli(const QString& database, const QString& location, const QStringLis
 {
     const CliFigures f = RunCli(location, args);
     Out() << database << ": kavro-cli " << args.join(' ') << ": first line " << f.firstLineMs << " ms, " << f.lines
-          << " lines in " << f.wholeMs << " ms, peak memory " << f.peakMiB << " MiB, exit " << f.status << '\n';
+          << " lines in " << f.wholeMs << " ms, peak memory " << f.peakMiB << " MiB, exit " << f.status << Qt::endl;
 }
 
 std::unique_ptr<ArchiveDialog> OpenWindow(ChipArchive& archive, Prompts& prompts, IntercomStore& document,
@@ -145,12 +145,12 @@ void MeasureWindow(const QString& database, const QString& location, const QStri
     auto* table = dialog->findChild<QTableView*>(QStringLiteral("ArchiveEntries"));
     Out() << database << ": archive window on " << count << " entries: painted with the newest "
           << table->model()->rowCount() << " in " << openMs << " ms (target <= 100 ms), memory "
-          << ResidentMiB() - emptyMiB << " MiB above the window on an empty archive (target <= 30 MiB)\n";
+          << ResidentMiB() - emptyMiB << " MiB above the window on an empty archive (target <= 30 MiB)" << Qt::endl;
 
     timer.restart();
     table->model()->fetchMore({});
     Out() << database << ": archive window: the next page as the list is scrolled to it: " << Ms(timer) << " ms ("
-          << table->model()->rowCount() << " rows held)\n";
+          << table->model()->rowCount() << " rows held)" << Qt::endl;
 
     const auto search = [&](const char* box, const QString& text, const char* what) {
         auto* edit = dialog->findChild<QLineEdit*>(QLatin1String(box));
@@ -158,7 +158,7 @@ void MeasureWindow(const QString& database, const QString& location, const QStri
         edit->setText(text);
         QApplication::processEvents();
         Out() << database << ": archive window: " << what << " \"" << text << "\": " << Ms(timer) << " ms, "
-              << table->model()->rowCount() << " rows shown (target <= 100 ms)\n";
+              << table->model()->rowCount() << " rows shown (target <= 100 ms)" << Qt::endl;
     };
     search("ArchiveNoteFilter", QStringLiteral("лесная"), "note search, a word in 4 % of the notes");
     search("ArchiveNoteFilter", QStringLiteral("озёрный туп.,"), "note search, a street in 1 % of the notes");
@@ -174,7 +174,7 @@ void MeasureWindow(const QString& database, const QString& location, const QStri
     timer.restart();
     const bool deleted = archive.Delete(newest.id).ok();
     Out() << database << ": deleting an entry (and asking whether another entry uses its image): " << Ms(timer) << " ms"
-          << (deleted ? "" : " (failed)") << '\n';
+          << (deleted ? "" : " (failed)") << Qt::endl;
 }
 
 void MeasureCli(const QString& database, const QString& location)
@@ -204,8 +204,8 @@ void SqliteFacts(const QString& file)
             facts << QLatin1String(statement).left(48) + QStringLiteral(" = ") +
                          (ran ? query.value(0).toString() : QStringLiteral("(not available)"));
         }
-        Out() << "SQLite through Qt's driver: " << facts.join(QStringLiteral("; ")) << '\n';
-        Out() << "SQLite: database file " << QFileInfo(file).size() / (1024 * 1024) << " MiB\n";
+        Out() << "SQLite through Qt's driver: " << facts.join(QStringLiteral("; ")) << Qt::endl;
+        Out() << "SQLite: database file " << QFileInfo(file).size() / (1024 * 1024) << " MiB" << Qt::endl;
     }
     QSqlDatabase::removeDatabase(QStringLiteral("facts"));
 }
@@ -230,8 +230,8 @@ int main(int argc, char* argv[])
     QElapsedTimer fill;
     fill.start();
     if (!million::FillSqlite(file, count)) return 1;
-    Out() << "SQLite: filled with " << count << " entries, their images and journal rows in " << Ms(fill) / 1000
-          << " s\n";
+    Out() << "SQLite: filled with " << count << " entries, their images and journal rows in " << Ms(fill) / 1000 << " s"
+          << Qt::endl;
     SqliteFacts(file);
     MeasureWindow(QStringLiteral("SQLite"), file, empty, count);
     MeasureCli(QStringLiteral("SQLite"), file);
@@ -239,7 +239,7 @@ int main(int argc, char* argv[])
     ThrowawayCluster cluster;
     QString why;
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")) || !cluster.start(&why)) {
-        Out() << "PostgreSQL: skipped, no throwaway cluster could be started " << why << '\n';
+        Out() << "PostgreSQL: skipped, no throwaway cluster could be started " << why << Qt::endl;
         return 0;
     }
     {
@@ -249,7 +249,7 @@ int main(int argc, char* argv[])
     fill.restart();
     if (!million::FillPostgresql(ParseArchiveLocation(cluster.location()), count)) return 1;
     Out() << "PostgreSQL: filled with " << count << " entries, their images and journal rows in " << Ms(fill) / 1000
-          << " s\n";
+          << " s" << Qt::endl;
     MeasureWindow(QStringLiteral("PostgreSQL"), cluster.location(), empty, count);
     MeasureCli(QStringLiteral("PostgreSQL"), cluster.location());
     return 0;

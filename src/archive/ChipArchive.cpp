@@ -25,6 +25,8 @@ namespace {
 constexpr int BusyTimeoutMs = 5000;
 constexpr int ConnectTimeoutSeconds = 5;
 constexpr int NewDatabasePageSize = 8192;
+// Rows a listing reads at a time.
+constexpr int ListingChunkRows = 20000;
 
 // The schema differs between the two databases only in the identity column and the bytes' type.
 QStringList SchemaStatements(ArchiveLocation::Kind kind)
@@ -231,12 +233,39 @@ bool ChipArchive::EachEntry(const ArchiveFilter& filter, const ListingRange& ran
     QSqlQuery query(QSqlDatabase::database(connection_, false));
     // Rows are read once, as the database gives them: no copy of the result is kept.
     query.setForwardOnly(true);
-    const ListingSql listing = EntryListingSql(location_.kind, EntryColumns, filter, range);
-    if (!Run(query, listing.text, listing.values)) return fail(query.lastError().text());
-    while (query.next())
-        if (!row(EntryFromRow(query))) break;
-    if (query.lastError().isValid()) return fail(query.lastError().text());
-    return true;
+    const auto each = [&](const ListingSql& listing, const std::function<bool(const ArchiveEntry&)>& take) {
+        if (!Run(query, listing.text, listing.values)) return fail(query.lastError().text());
+        while (query.next())
+            if (!take(EntryFromRow(query))) break;
+        query.finish();
+        return query.lastError().isValid() ? fail(query.lastError().text()) : true;
+    };
+    // The newest rows are read in chunks of a bounded size, so that a server starts at the newest
+    // row instead of sorting them all first, and checked against the filter here: a search that
+    // finds many entries fills its page from the first rows. One that finds few goes on through
+    // the search's index from the last row read.
+    qint64 left = range.limit > 0 ? range.limit : -1;
+    ListingRange chunk = range;
+    chunk.limit = ListingChunkRows;
+    const bool searching = !filter.noteText.isEmpty() || !filter.type.isEmpty();
+    for (;;) {
+        int read = 0;
+        bool stopped = false;
+        const bool listed = each(EntryListingSql(location_.kind, EntryColumns, {}, chunk), [&](const ArchiveEntry& e) {
+            ++read;
+            chunk.after = ListingKey{e.time, e.id};
+            if (!FilterFinds(filter, e.note, e.type)) return true;
+            stopped = !row(e) || --left == 0;
+            return !stopped;
+        });
+        if (!listed) return false;
+        if (stopped || read < ListingChunkRows) return true;
+        if (searching) break;
+    }
+    ListingRange rest = range;
+    rest.after = chunk.after;
+    rest.limit = left > 0 ? int(left) : 0;
+    return each(EntryListingSql(location_.kind, EntryColumns, filter, rest), row);
 }
 
 std::optional<ArchiveEntry> ChipArchive::Entry(qint64 id)
@@ -338,15 +367,26 @@ bool ChipArchive::EachJournalRow(const ListingRange& range, const std::function<
     if (!open()) return false;
     QSqlQuery query(QSqlDatabase::database(connection_, false));
     query.setForwardOnly(true);
-    const ListingSql listing =
-        JournalListingSql(QStringLiteral("id, time, operation, chip, type, result, sha256"), range);
-    if (!Run(query, listing.text, listing.values)) return fail(query.lastError().text());
-    while (query.next()) {
-        if (!row({query.value(0).toLongLong(), ArchiveTimeFromText(query.value(1).toString()),
-                  query.value(2).toString(), query.value(3).toString(), query.value(4).toString(),
-                  query.value(5).toString(), query.value(6).toString()}))
-            break;
+    // In chunks from the newest, as EachEntry reads entries.
+    qint64 left = range.limit > 0 ? range.limit : -1;
+    ListingRange chunk = range;
+    chunk.limit = left > 0 && left < ListingChunkRows ? int(left) : ListingChunkRows;
+    for (;;) {
+        const ListingSql listing =
+            JournalListingSql(QStringLiteral("id, time, operation, chip, type, result, sha256"), chunk);
+        if (!Run(query, listing.text, listing.values)) return fail(query.lastError().text());
+        int read = 0;
+        while (query.next()) {
+            ++read;
+            const JournalEntry journalRow{query.value(0).toLongLong(), ArchiveTimeFromText(query.value(1).toString()),
+                                          query.value(2).toString(),   query.value(3).toString(),
+                                          query.value(4).toString(),   query.value(5).toString(),
+                                          query.value(6).toString()};
+            chunk.after = ListingKey{journalRow.time, journalRow.id};
+            if (!row(journalRow) || --left == 0) return true;
+        }
+        if (query.lastError().isValid()) return fail(query.lastError().text());
+        query.finish();
+        if (read < chunk.limit) return true;
     }
-    if (query.lastError().isValid()) return fail(query.lastError().text());
-    return true;
 }

@@ -95,6 +95,11 @@ ListingSql Select(const QString& columns, const QString& table, const Conditions
 
 } // namespace
 
+bool FilterFinds(const ArchiveFilter& filter, const QString& note, const QString& type)
+{
+    return note.contains(filter.noteText, Qt::CaseInsensitive) && type.contains(filter.type, Qt::CaseInsensitive);
+}
+
 ListingSql EntryListingSql(ArchiveLocation::Kind kind, const QString& columns, const ArchiveFilter& filter,
                            const ListingRange& range)
 {

@@ -19,6 +19,9 @@ struct ArchiveFilter {
     QString type;
 };
 
+// Whether an entry's note and type hold the filter's texts, letter case ignored.
+bool FilterFinds(const ArchiveFilter& filter, const QString& note, const QString& type);
+
 // A row's place in a listing: newest first, the greater id first among rows of the same time.
 struct ListingKey {
     QDateTime time;

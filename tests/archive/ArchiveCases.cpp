@@ -45,6 +45,35 @@ int CountImages(const QString& location)
     return count;
 }
 
+// The entries the archive's search index finds, newest first, asked through a connection of its
+// own: a listing reads a long archive's newest rows itself and only the older ones by the index.
+QList<qint64> IndexedSearch(const QString& location, const ArchiveFilter& filter)
+{
+    const ArchiveLocation where = ParseArchiveLocation(location);
+    const bool sqlite = where.kind == ArchiveLocation::Kind::SQLite;
+    QList<qint64> found{-1};
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(sqlite ? "QSQLITE" : "QPSQL", "search");
+        if (sqlite)
+            db.setDatabaseName(where.sqliteFile);
+        else {
+            db.setHostName(where.host);
+            db.setPort(where.port);
+            db.setUserName(where.user);
+            db.setDatabaseName(where.database);
+        }
+        const ListingSql listing = EntryListingSql(where.kind, "id", filter, {});
+        QSqlQuery query(db);
+        if (db.open() && query.prepare(listing.text)) {
+            for (const QVariant& value : listing.values) query.addBindValue(value);
+            if (query.exec()) found.clear();
+            while (query.next()) found << query.value(0).toLongLong();
+        }
+    }
+    QSqlDatabase::removeDatabase("search");
+    return found;
+}
+
 } // namespace
 
 int RunArchiveWriter(int argc, char* argv[])
@@ -160,12 +189,17 @@ void ArchiveCases::aListIsReadAPageAtATimeAndTheSearchFollowsEveryChange()
         entry.time = start.addSecs(60 * qMin(i, 4));
         newestFirst.prepend(archive.Add(entry, Pattern(32, i)).id);
     }
-    const auto ids = [&archive](const ArchiveFilter& filter, const ListingRange& range) {
+    const auto ids = [this, &archive](const ArchiveFilter& filter, const ListingRange& range) {
         QList<qint64> listed;
         const bool ok = archive.EachEntry(filter, range, [&listed](const ArchiveEntry& entry) {
             listed << entry.id;
             return true;
         });
+        // The index finds what reading the rows finds.
+        if (ok && !range.since.isValid() && !range.after && range.limit == 0) {
+            const QList<qint64> indexed = IndexedSearch(location_, filter);
+            if (indexed != listed) return QList<qint64>{-2};
+        }
         return ok ? listed : QList<qint64>{-1};
     };
     QList<qint64> paged;
