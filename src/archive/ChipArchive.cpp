@@ -245,9 +245,10 @@ bool ChipArchive::EachEntry(const ArchiveFilter& filter, const ListingRange& ran
     // finds many entries fills its page from the first rows. One that finds few goes on through
     // the search's index from the last row read.
     qint64 left = range.limit > 0 ? range.limit : -1;
-    ListingRange chunk = range;
-    chunk.limit = ListingChunkRows;
     const bool searching = !filter.noteText.isEmpty() || !filter.type.isEmpty();
+    ListingRange chunk = range;
+    // A listing of every entry asks for no more rows than it needs: a server plans for the number.
+    chunk.limit = !searching && left > 0 && left < ListingChunkRows ? int(left) : ListingChunkRows;
     for (;;) {
         int read = 0;
         bool stopped = false;
@@ -259,7 +260,7 @@ bool ChipArchive::EachEntry(const ArchiveFilter& filter, const ListingRange& ran
             return !stopped;
         });
         if (!listed) return false;
-        if (stopped || read < ListingChunkRows) return true;
+        if (stopped || read < chunk.limit) return true;
         if (searching) break;
     }
     ListingRange rest = range;
