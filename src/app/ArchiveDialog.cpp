@@ -39,6 +39,8 @@ constexpr Bilingual CompareDocumentCaption{"Ср&авнить с докумен�
 constexpr Bilingual CloseCaption{"Зак&рыть", "C&lose"};
 constexpr Bilingual DifferencesCaption{"Раз&личия:", "Di&fferences:"};
 constexpr Bilingual EntryCount{"Записей: %1", "Entries: %1"};
+constexpr Bilingual EntriesShown{"Показано записей: %1, остальные — ниже при прокрутке",
+                                 "Entries shown: %1; more below as you scroll"};
 constexpr Bilingual NoDocument{"Документ не открыт: сравнивать не с чем.", "No document is open to compare with."};
 constexpr Bilingual NoteNotSaved{"Заметка к записи %1 изменена, но не сохранена. Сохранить её?",
                                  "The note of entry %1 was changed and not saved. Save it?"};
@@ -79,7 +81,7 @@ ArchiveDialog::ArchiveDialog(ArchiveDialogHost host, QWidget* parent) : QDialog(
     filters->addWidget(label("ArchiveTypeFilterLabel", TypeFilterCaption, typeFilter_));
     filters->addWidget(typeFilter_, 1);
 
-    model_ = new ArchiveEntryModel(language, this);
+    model_ = new ArchiveEntryModel(host_.archive, language, this);
     entries_ = new QTableView(this);
     entries_->setObjectName(QStringLiteral("ArchiveEntries"));
     entries_->setModel(model_);
@@ -96,6 +98,7 @@ ArchiveDialog::ArchiveDialog(ArchiveDialogHost host, QWidget* parent) : QDialog(
           std::pair{ArchiveEntryModel::Note, 220}})
         entries_->setColumnWidth(column, width);
     connect(entries_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ArchiveDialog::SelectionChanged);
+    connect(model_, &ArchiveEntryModel::listed, this, &ArchiveDialog::ShowCount);
     connect(entries_, &QTableView::doubleClicked, this, &ArchiveDialog::OpenEntry);
     // Enter opens the entry as a double click does; right after Tab it is the entry under the
     // keyboard's cursor, not yet selected.
@@ -175,10 +178,17 @@ void ArchiveDialog::done(int result)
 void ArchiveDialog::Refresh()
 {
     KeepTypedNote();
-    const std::optional<QList<ArchiveEntry>> found = host_.archive.List({noteFilter_->text(), typeFilter_->text()});
-    model_->setEntries(found ? *found : QList<ArchiveEntry>{});
-    status_->setText(found ? EntryCount.in(host_.language).arg(found->size()) : host_.archive.lastFailure());
+    // An indexed search of the archive, its first page only: quick enough to run at every character.
+    model_->setFilter({noteFilter_->text(), typeFilter_->text()});
     SelectionChanged();
+}
+
+void ArchiveDialog::ShowCount()
+{
+    if (!model_->failure().isEmpty())
+        status_->setText(model_->failure());
+    else
+        status_->setText((model_->complete() ? EntryCount : EntriesShown).in(host_.language).arg(model_->rowCount()));
 }
 
 QList<ArchiveEntry> ArchiveDialog::SelectedEntries() const

@@ -1,5 +1,6 @@
 #pragma once
-// File > Archive...: the chip archive's entries, newest first, found by note and controller type.
+// File > Archive...: the chip archive's entries, newest first, found by note and controller type,
+// fetched as the list is scrolled to them.
 // An entry opens as a new unsaved document, is saved as a dump, goes back to a chip, takes a
 // note of any length (a note typed and not saved is saved after a question before another entry
 // is shown or the window closes), or is deleted after a question; two entries, or an entry and the document, are compared
@@ -63,6 +64,8 @@ private:
     std::optional<std::pair<ArchiveEntry, QByteArray>> SelectedImage();
     std::optional<QByteArray> ImageOf(const ArchiveEntry& entry);
     void SelectionChanged();
+    // How many entries the list holds, or why it holds none.
+    void ShowCount();
     void ShowComparison(const Comparison& comparison);
     void ShowFailure(const QString& text);
     QPushButton* AddButton(const char* name, const Bilingual& caption, void (ArchiveDialog::*action)());

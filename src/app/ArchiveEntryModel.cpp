@@ -4,6 +4,9 @@
 
 namespace {
 
+// Rows fetched at a time: a few screens of the view, read in a few milliseconds.
+constexpr int PageRows = 200;
+
 constexpr std::array<Bilingual, ArchiveEntryModel::ColumnCount> Headers{{
     {"Время", "Time"},
     {"Микросхема", "Chip"},
@@ -38,11 +41,43 @@ QString SourceText(const QString& source, Language language)
     return source;
 }
 
-void ArchiveEntryModel::setEntries(QList<ArchiveEntry> entries)
+void ArchiveEntryModel::setFilter(const ArchiveFilter& filter)
 {
     beginResetModel();
-    entries_ = std::move(entries);
+    filter_ = filter;
+    entries_.clear();
+    complete_ = false;
+    entries_ = NextPage();
     endResetModel();
+    emit listed();
+}
+
+QList<ArchiveEntry> ArchiveEntryModel::NextPage()
+{
+    ListingRange range;
+    range.limit = PageRows;
+    if (!entries_.isEmpty()) range.after = ListingKey{entries_.constLast().time, entries_.constLast().id};
+    QList<ArchiveEntry> page;
+    const bool ok = archive_.EachEntry(filter_, range, [&page](const ArchiveEntry& entry) {
+        page.append(entry);
+        return true;
+    });
+    failure_ = ok ? QString() : archive_.lastFailure();
+    // A short page is the last one; a page that failed is not asked for again until the filter changes.
+    complete_ = !ok || page.size() < PageRows;
+    return page;
+}
+
+void ArchiveEntryModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent)) return;
+    const QList<ArchiveEntry> page = NextPage();
+    if (!page.isEmpty()) {
+        beginInsertRows({}, int(entries_.size()), int(entries_.size() + page.size()) - 1);
+        entries_.append(page);
+        endInsertRows();
+    }
+    emit listed();
 }
 
 void ArchiveEntryModel::setNote(qint64 id, const QString& note)

@@ -1,6 +1,8 @@
 #pragma once
-// The archive's entries as the rows of a table: time, chip, type, source, note and file. Texts are
-// made when a row is painted, so ten thousand entries show at once.
+// The archive's entries as the rows of a table: time, chip, type, source, note and file. The
+// entries the filter finds are fetched a page at a time as the view scrolls to them, each page
+// starting after the last row held, so a million entries open as fast as ten. Texts are made when
+// a row is painted.
 
 #include "archive/ChipArchive.h"
 
@@ -11,12 +13,17 @@ class ArchiveEntryModel : public QAbstractTableModel {
 public:
     enum Column { Time, Chip, Type, Source, Note, File, ColumnCount };
 
-    explicit ArchiveEntryModel(Language language, QObject* parent = nullptr)
-            : QAbstractTableModel(parent), language_(language)
+    ArchiveEntryModel(ChipArchive& archive, Language language, QObject* parent = nullptr)
+            : QAbstractTableModel(parent), archive_(archive), language_(language)
     {
     }
 
-    void setEntries(QList<ArchiveEntry> entries);
+    // Lists the entries the filter finds from the newest, their first page at once.
+    void setFilter(const ArchiveFilter& filter);
+    // Every entry the filter finds is held.
+    bool complete() const { return complete_; }
+    // Why the last page could not be had; empty when it could.
+    const QString& failure() const { return failure_; }
     const ArchiveEntry& entry(int row) const { return entries_[row]; }
     // The entry `id`, when listed, shows `note` from now on.
     void setNote(qint64 id, const QString& note);
@@ -25,9 +32,22 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && !complete_; }
+    void fetchMore(const QModelIndex& parent) override;
+
+signals:
+    // A page was asked for: the rows held, complete() or failure() may have changed.
+    void listed();
 
 private:
+    // The page after the last entry held.
+    QList<ArchiveEntry> NextPage();
+
+    ChipArchive& archive_;
+    ArchiveFilter filter_;
     QList<ArchiveEntry> entries_;
+    bool complete_ = true;
+    QString failure_;
     Language language_;
 };
 

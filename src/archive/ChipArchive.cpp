@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveFallback.h"
 #include "archive/ArchiveTime.h"
+#include "archive/ListingIndexes.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -23,6 +24,9 @@ namespace {
 // How long a writer waits for another program's transaction on the same SQLite file.
 constexpr int BusyTimeoutMs = 5000;
 constexpr int ConnectTimeoutSeconds = 5;
+constexpr int NewDatabasePageSize = 8192;
+// Rows a listing reads at a time.
+constexpr int ListingChunkRows = 20000;
 
 // The schema differs between the two databases only in the identity column and the bytes' type.
 QStringList SchemaStatements(ArchiveLocation::Kind kind)
@@ -45,8 +49,6 @@ QStringList SchemaStatements(ArchiveLocation::Kind kind)
 }
 
 const QString EntryColumns = QStringLiteral("id, time, chip, type, source, file, \"check\", version, sha256, note");
-constexpr int TypeColumn = 3;
-constexpr int NoteColumn = 9;
 
 ArchiveEntry EntryFromRow(const QSqlQuery& row)
 {
@@ -150,6 +152,9 @@ bool ChipArchive::open()
     }
     if (!db.open()) return fail(db.lastError().text());
     QSqlQuery query(db);
+    // A new archive's pages hold three 2 KiB images each, where 4 KiB pages held one; an existing
+    // archive keeps the page size it was made with.
+    if (sqlite) query.exec(QStringLiteral("PRAGMA page_size=%1").arg(NewDatabasePageSize));
     // WAL lets another program read and write while this one does. The images of a controller's
     // memory are the user's alone (SQLite gives its side files the same permissions).
     if (sqlite && !query.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
@@ -164,6 +169,11 @@ bool ChipArchive::open()
             db.close();
             return fail(reason);
         }
+    }
+    QString indexFailure;
+    if (!EnsureListingIndexes(db, location_.kind, &indexFailure)) {
+        db.close();
+        return fail(indexFailure);
     }
     opened_ = true;
     return true;
@@ -208,25 +218,55 @@ ArchiveResult ChipArchive::Add(ArchiveEntry entry, const QByteArray& image, std:
 
 std::optional<QList<ArchiveEntry>> ChipArchive::List(const ArchiveFilter& filter)
 {
-    if (!open()) return std::nullopt;
-    QSqlQuery query(QSqlDatabase::database(connection_, false));
-    // Rows are read once, in the order of the index on time: no copy of the result is kept.
-    query.setForwardOnly(true);
-    if (!Run(query, QStringLiteral("SELECT %1 FROM entries ORDER BY time DESC, id DESC").arg(EntryColumns))) {
-        fail(query.lastError().text());
-        return std::nullopt;
-    }
-    // Filtered here rather than in SQL: SQLite folds the letter case of Latin letters only, and
-    // notes are mostly Cyrillic addresses. A row is made into an entry only once it matches.
-    const auto matches = [](const QVariant& column, const QString& text) {
-        return text.isEmpty() || column.toString().contains(text, Qt::CaseInsensitive);
-    };
     QList<ArchiveEntry> entries;
-    while (query.next()) {
-        if (matches(query.value(NoteColumn), filter.noteText) && matches(query.value(TypeColumn), filter.type))
-            entries.append(EntryFromRow(query));
+    const bool listed = EachEntry(filter, {}, [&entries](const ArchiveEntry& entry) {
+        entries.append(entry);
+        return true;
+    });
+    return listed ? std::optional(entries) : std::nullopt;
+}
+
+bool ChipArchive::EachEntry(const ArchiveFilter& filter, const ListingRange& range,
+                            const std::function<bool(const ArchiveEntry&)>& row)
+{
+    if (!open()) return false;
+    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    // Rows are read once, as the database gives them: no copy of the result is kept.
+    query.setForwardOnly(true);
+    const auto each = [&](const ListingSql& listing, const std::function<bool(const ArchiveEntry&)>& take) {
+        if (!Run(query, listing.text, listing.values)) return fail(query.lastError().text());
+        while (query.next())
+            if (!take(EntryFromRow(query))) break;
+        query.finish();
+        return query.lastError().isValid() ? fail(query.lastError().text()) : true;
+    };
+    // The newest rows are read in chunks of a bounded size, so that a server starts at the newest
+    // row instead of sorting them all first, and checked against the filter here: a search that
+    // finds many entries fills its page from the first rows. One that finds few goes on through
+    // the search's index from the last row read.
+    qint64 left = range.limit > 0 ? range.limit : -1;
+    const bool searching = !filter.noteText.isEmpty() || !filter.type.isEmpty();
+    ListingRange chunk = range;
+    // A listing of every entry asks for no more rows than it needs: a server plans for the number.
+    chunk.limit = !searching && left > 0 && left < ListingChunkRows ? int(left) : ListingChunkRows;
+    for (;;) {
+        int read = 0;
+        bool stopped = false;
+        const bool listed = each(EntryListingSql(location_.kind, EntryColumns, {}, chunk), [&](const ArchiveEntry& e) {
+            ++read;
+            chunk.after = ListingKey{e.time, e.id};
+            if (!FilterFinds(filter, e.note, e.type)) return true;
+            stopped = !row(e) || --left == 0;
+            return !stopped;
+        });
+        if (!listed) return false;
+        if (stopped || read < chunk.limit) return true;
+        if (searching) break;
     }
-    return entries;
+    ListingRange rest = range;
+    rest.after = chunk.after;
+    rest.limit = left > 0 ? int(left) : 0;
+    return each(EntryListingSql(location_.kind, EntryColumns, filter, rest), row);
 }
 
 std::optional<ArchiveEntry> ChipArchive::Entry(qint64 id)
@@ -315,18 +355,39 @@ bool ChipArchive::InsertJournalRow(QSqlQuery& query, JournalEntry& operation)
 
 std::optional<QList<JournalEntry>> ChipArchive::JournalEntries()
 {
-    if (!open()) return std::nullopt;
+    QList<JournalEntry> rows;
+    const bool listed = EachJournalRow({}, [&rows](const JournalEntry& row) {
+        rows.append(row);
+        return true;
+    });
+    return listed ? std::optional(rows) : std::nullopt;
+}
+
+bool ChipArchive::EachJournalRow(const ListingRange& range, const std::function<bool(const JournalEntry&)>& row)
+{
+    if (!open()) return false;
     QSqlQuery query(QSqlDatabase::database(connection_, false));
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral(
-            "SELECT id, time, operation, chip, type, result, sha256 FROM journal ORDER BY time DESC, id DESC"))) {
-        fail(query.lastError().text());
-        return std::nullopt;
+    // In chunks from the newest, as EachEntry reads entries.
+    qint64 left = range.limit > 0 ? range.limit : -1;
+    ListingRange chunk = range;
+    chunk.limit = left > 0 && left < ListingChunkRows ? int(left) : ListingChunkRows;
+    for (;;) {
+        const ListingSql listing =
+            JournalListingSql(QStringLiteral("id, time, operation, chip, type, result, sha256"), chunk);
+        if (!Run(query, listing.text, listing.values)) return fail(query.lastError().text());
+        int read = 0;
+        while (query.next()) {
+            ++read;
+            const JournalEntry journalRow{query.value(0).toLongLong(), ArchiveTimeFromText(query.value(1).toString()),
+                                          query.value(2).toString(),   query.value(3).toString(),
+                                          query.value(4).toString(),   query.value(5).toString(),
+                                          query.value(6).toString()};
+            chunk.after = ListingKey{journalRow.time, journalRow.id};
+            if (!row(journalRow) || --left == 0) return true;
+        }
+        if (query.lastError().isValid()) return fail(query.lastError().text());
+        query.finish();
+        if (read < chunk.limit) return true;
     }
-    QList<JournalEntry> rows;
-    while (query.next())
-        rows.append({query.value(0).toLongLong(), ArchiveTimeFromText(query.value(1).toString()),
-                     query.value(2).toString(), query.value(3).toString(), query.value(4).toString(),
-                     query.value(5).toString(), query.value(6).toString()});
-    return rows;
 }

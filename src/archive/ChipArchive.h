@@ -6,6 +6,7 @@
 // naming it (never a throw), and an image it could not take is kept as a fallback file.
 
 #include "archive/ArchiveLocation.h"
+#include "archive/ListingQuery.h"
 #include "model/Language.h"
 
 #include <QByteArray>
@@ -13,6 +14,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QSqlQuery;
@@ -60,13 +62,6 @@ struct JournalEntry {
     QString sha256;
 };
 
-// Entries whose note contains `noteText` and whose type contains `type` (letter case ignored);
-// empty texts match every entry.
-struct ArchiveFilter {
-    QString noteText;
-    QString type;
-};
-
 // The outcome of an archive operation: on failure a sentence naming the database, and where an
 // image it could not take was kept instead.
 struct ArchiveResult {
@@ -94,6 +89,10 @@ public:
     ArchiveResult Add(ArchiveEntry entry, const QByteArray& image, std::optional<JournalEntry> operation = {});
     // Newest first.
     std::optional<QList<ArchiveEntry>> List(const ArchiveFilter& filter = {});
+    // The entries the filter finds within the range, newest first, each handed to `row` as the
+    // database gives it and kept nowhere; `row` returns false to stop. False when the listing failed.
+    bool EachEntry(const ArchiveFilter& filter, const ListingRange& range,
+                   const std::function<bool(const ArchiveEntry&)>& row);
     std::optional<ArchiveEntry> Entry(qint64 id);
     std::optional<QByteArray> Image(const QString& sha256);
     ArchiveResult Note(qint64 id, const QString& text);
@@ -102,6 +101,8 @@ public:
     ArchiveResult Journal(JournalEntry operation);
     // Newest first.
     std::optional<QList<JournalEntry>> JournalEntries();
+    // The journal's rows within the range, newest first, as EachEntry hands entries.
+    bool EachJournalRow(const ListingRange& range, const std::function<bool(const JournalEntry&)>& row);
 
     // Why the last operation failed, naming the database; empty after a success.
     const QString& lastFailure() const { return lastFailure_; }

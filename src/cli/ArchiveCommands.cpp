@@ -5,9 +5,8 @@
 #include "cli/CliArchive.h"
 #include "cli/CliCommand.h"
 #include "cli/CliSupport.h"
+#include "cli/StreamedOutput.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
 
@@ -17,6 +16,8 @@ namespace {
 
 const QString JsonFlag = QStringLiteral("--json");
 const QString PortOption = QStringLiteral("--port");
+const QString LimitOption = QStringLiteral("--limit");
+const QString SinceOption = QStringLiteral("--since");
 
 QString TimeText(const QDateTime& time) { return time.toString(Qt::ISODateWithMs); }
 
@@ -59,33 +60,66 @@ QJsonObject JournalJson(const JournalEntry& row)
             {"type", row.type}, {"result", row.result},       {"sha256", row.sha256}};
 }
 
-void PrintJson(const QJsonArray& array) { QTextStream(stdout) << QJsonDocument(array).toJson(QJsonDocument::Indented); }
+// --limit N and --since DATE; nothing, and said, when one of them is not understood. A date
+// without a time is the start of that day, and a time without a zone is local time.
+std::optional<ListingRange> RangeOptions(const CommandLine& line)
+{
+    ListingRange range;
+    if (line.has(LimitOption)) {
+        bool ok = false;
+        range.limit = line.value(LimitOption).toInt(&ok);
+        if (!ok || range.limit <= 0) {
+            Fail(ExitBadArguments,
+                 QStringLiteral("--limit needs a number of rows above 0, not '%1'").arg(line.value(LimitOption)));
+            return std::nullopt;
+        }
+    }
+    if (line.has(SinceOption)) {
+        range.since = QDateTime::fromString(line.value(SinceOption), Qt::ISODateWithMs);
+        if (!range.since.isValid()) {
+            Fail(ExitBadArguments, QStringLiteral("--since needs a date as 2024-03-01 or 2024-03-01T09:15, not '%1'")
+                                       .arg(line.value(SinceOption)));
+            return std::nullopt;
+        }
+    }
+    return range;
+}
+
+// A listing that failed before its first row printed nothing; one that failed later leaves the
+// rows printed before it and says why.
+int ListingEnd(bool listed, ChipArchive& archive) { return listed ? ExitDone : ArchiveFailure(archive); }
 
 int RunList(const QStringList& args)
 {
-    const QString usage = QStringLiteral("archive list [--json] [--note TEXT] [--type TYPE]");
-    const CommandLine line(args, {QStringLiteral("--note"), QStringLiteral("--type")}, {JsonFlag});
+    const QString usage =
+        QStringLiteral("archive list [--json] [--note TEXT] [--type TYPE] [--limit N] [--since DATE]");
+    const CommandLine line(args, {QStringLiteral("--note"), QStringLiteral("--type"), LimitOption, SinceOption},
+                           {JsonFlag});
     if (const auto status = CheckInvocation(line, 0, usage, false)) return *status;
+    const auto range = RangeOptions(line);
+    if (!range) return ExitBadArguments;
     CliArchive cli;
-    const auto entries =
-        cli.archive().List({line.value(QStringLiteral("--note")), line.value(QStringLiteral("--type"))});
-    if (!entries) return ArchiveFailure(cli.archive());
+    const ArchiveFilter filter{line.value(QStringLiteral("--note")), line.value(QStringLiteral("--type"))};
+    StreamedOutput out;
     if (line.has(JsonFlag)) {
-        QJsonArray array;
-        for (const ArchiveEntry& entry : *entries) array.append(EntryJson(entry));
-        PrintJson(array);
-        return ExitDone;
+        const bool listed = cli.archive().EachEntry(filter, *range, [&out](const ArchiveEntry& entry) {
+            out.element(EntryJson(entry));
+            return true;
+        });
+        if (listed) out.endArray();
+        return ListingEnd(listed, cli.archive());
     }
     // A shared archive's texts were written by others: printed escaped, they cannot drive the
     // terminal or break a line into columns that are not there.
-    QTextStream out(stdout);
-    for (const ArchiveEntry& entry : *entries) {
-        out << entry.id << '\t' << TimeText(entry.time);
+    const bool listed = cli.archive().EachEntry(filter, *range, [&out](const ArchiveEntry& entry) {
+        out.line() << entry.id << '\t' << TimeText(entry.time);
         for (const QString* text : {&entry.chip, &entry.type, &entry.source, &entry.note, &entry.file})
-            out << '\t' << PrintableText(*text);
-        out << '\n';
-    }
-    return ExitDone;
+            out.line() << '\t' << PrintableText(*text);
+        out.line() << '\n';
+        out.rowDone();
+        return true;
+    });
+    return ListingEnd(listed, cli.archive());
 }
 
 int RunShow(const QStringList& args)
@@ -169,25 +203,31 @@ int RunDelete(const QStringList& args)
 
 int RunLog(const QStringList& args)
 {
-    const CommandLine line(args, {}, {JsonFlag});
-    if (const auto status = CheckInvocation(line, 0, QStringLiteral("archive log [--json]"), false)) return *status;
+    const CommandLine line(args, {LimitOption, SinceOption}, {JsonFlag});
+    if (const auto status =
+            CheckInvocation(line, 0, QStringLiteral("archive log [--json] [--limit N] [--since DATE]"), false))
+        return *status;
+    const auto range = RangeOptions(line);
+    if (!range) return ExitBadArguments;
     CliArchive cli;
-    const auto rows = cli.archive().JournalEntries();
-    if (!rows) return ArchiveFailure(cli.archive());
+    StreamedOutput out;
     if (line.has(JsonFlag)) {
-        QJsonArray array;
-        for (const JournalEntry& row : *rows) array.append(JournalJson(row));
-        PrintJson(array);
-        return ExitDone;
+        const bool listed = cli.archive().EachJournalRow(*range, [&out](const JournalEntry& row) {
+            out.element(JournalJson(row));
+            return true;
+        });
+        if (listed) out.endArray();
+        return ListingEnd(listed, cli.archive());
     }
-    QTextStream out(stdout);
-    for (const JournalEntry& row : *rows) {
-        out << TimeText(row.time);
+    const bool listed = cli.archive().EachJournalRow(*range, [&out](const JournalEntry& row) {
+        out.line() << TimeText(row.time);
         for (const QString* text : {&row.operation, &row.chip, &row.result, &row.sha256})
-            out << '\t' << PrintableText(*text);
-        out << '\n';
-    }
-    return ExitDone;
+            out.line() << '\t' << PrintableText(*text);
+        out.line() << '\n';
+        out.rowDone();
+        return true;
+    });
+    return ListingEnd(listed, cli.archive());
 }
 
 struct Subcommand {
@@ -215,12 +255,12 @@ int RunArchive(const QStringList& args)
 
 constexpr std::array<CliCommand, 1> Commands{{
     {"archive",
-     "archive list [--json] [--note TEXT] [--type TYPE]\n"
+     "archive list [--json] [--note TEXT] [--type TYPE] [--limit N] [--since DATE]\n"
      "  kavro-cli archive show ID\n"
      "  kavro-cli archive export ID -o OUT.bin\n"
      "  kavro-cli archive restore ID CHIP [--verify] [--no-backup] [--port PATH] [--trace]\n"
      "  kavro-cli archive note ID TEXT\n"
-     "  kavro-cli archive log [--json]\n"
+     "  kavro-cli archive log [--json] [--limit N] [--since DATE]\n"
      "  kavro-cli archive delete ID",
      RunArchive},
 }};

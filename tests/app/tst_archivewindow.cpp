@@ -444,6 +444,44 @@ private slots:
         QVERIFY(session.prompts.allAnswersUsed());
     }
 
+    // A long archive opens with its newest entries and shows older ones as the list is scrolled
+    // down to them; a search finds an entry the list has not reached yet.
+    void aLongArchiveIsShownAsItIsScrolledAndSearchedWhole()
+    {
+        ArchiveFolder folder;
+        constexpr int Entries = 450;
+        const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-Entries);
+        for (int day = 0; day < Entries; ++day) {
+            ArchiveEntry entry;
+            entry.time = start.addDays(day);
+            entry.chip = "24C16";
+            entry.source = ArchiveSource::Read;
+            entry.note = day == 0 ? QString("Берёзовая 1, the oldest") : QString("Лесная %1").arg(day);
+            QVERIFY(folder.reader.Add(entry, Pattern(64, day)).ok());
+        }
+        ArchiveSession session;
+        ArchiveDialog* dialog = session.OpenArchive();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto* table = In<QTableView>(dialog, "ArchiveEntries");
+        QVERIFY(table->model()->rowCount() < Entries);
+        QCOMPARE(Column(dialog, 0, 4), QString("Лесная %1").arg(Entries - 1));
+        QCOMPARE(In<QLabel>(dialog, "ArchiveStatus")->text(),
+                 QString("Entries shown: %1; more below as you scroll").arg(table->model()->rowCount()));
+
+        table->setFocus();
+        for (int press = 0; press < 10 && table->model()->rowCount() < Entries; ++press)
+            QTest::keyClick(table, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(table->model()->rowCount(), Entries);
+        QCOMPARE(Column(dialog, Entries - 1, 4), QString("Берёзовая 1, the oldest"));
+        QCOMPARE(Column(dialog, Entries - 2, 4), QString("Лесная 1"));
+        QCOMPARE(In<QLabel>(dialog, "ArchiveStatus")->text(), QString("Entries: %1").arg(Entries));
+
+        In<QLineEdit>(dialog, "ArchiveNoteFilter")->clear();
+        In<QLineEdit>(dialog, "ArchiveNoteFilter")->setText("берёзовая");
+        QCOMPARE(table->model()->rowCount(), 1);
+        QCOMPARE(Column(dialog, 0, 4), QString("Берёзовая 1, the oldest"));
+    }
+
     // A note typed and not saved is not lost to a click on another entry or to closing the window:
     // the user is asked, and Yes saves it. A note keeps its whole length.
     void aTypedNoteIsSavedOrAskedAboutAndKeepsItsLength()

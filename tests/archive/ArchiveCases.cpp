@@ -45,6 +45,35 @@ int CountImages(const QString& location)
     return count;
 }
 
+// The entries the archive's search index finds, newest first, asked through a connection of its
+// own: a listing reads a long archive's newest rows itself and only the older ones by the index.
+QList<qint64> IndexedSearch(const QString& location, const ArchiveFilter& filter)
+{
+    const ArchiveLocation where = ParseArchiveLocation(location);
+    const bool sqlite = where.kind == ArchiveLocation::Kind::SQLite;
+    QList<qint64> found{-1};
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(sqlite ? "QSQLITE" : "QPSQL", "search");
+        if (sqlite)
+            db.setDatabaseName(where.sqliteFile);
+        else {
+            db.setHostName(where.host);
+            db.setPort(where.port);
+            db.setUserName(where.user);
+            db.setDatabaseName(where.database);
+        }
+        const ListingSql listing = EntryListingSql(where.kind, "id", filter, {});
+        QSqlQuery query(db);
+        if (db.open() && query.prepare(listing.text)) {
+            for (const QVariant& value : listing.values) query.addBindValue(value);
+            if (query.exec()) found.clear();
+            while (query.next()) found << query.value(0).toLongLong();
+        }
+    }
+    QSqlDatabase::removeDatabase("search");
+    return found;
+}
+
 } // namespace
 
 int RunArchiveWriter(int argc, char* argv[])
@@ -147,6 +176,64 @@ void ArchiveCases::theListIsNewestFirstAndSearchesNotesAndTypes()
     QCOMPARE(g300->at(0).id, oldId);
     // Wildcard characters of SQL are plain text.
     QCOMPARE(archive.List({QStringLiteral("%"), {}})->size(), 0);
+}
+
+void ArchiveCases::aListIsReadAPageAtATimeAndTheSearchFollowsEveryChange()
+{
+    ChipArchive archive(ParseArchiveLocation(location_));
+    // Seven entries, three of them of one and the same time: a page ends between those.
+    const QDateTime start(QDate(2024, 6, 1), QTime(10, 0), Qt::UTC);
+    QList<qint64> newestFirst;
+    for (int i = 0; i < 7; ++i) {
+        ArchiveEntry entry = SampleEntry(QStringLiteral("Озёрная %1").arg(i));
+        entry.time = start.addSecs(60 * qMin(i, 4));
+        newestFirst.prepend(archive.Add(entry, Pattern(32, i)).id);
+    }
+    const auto ids = [this, &archive](const ArchiveFilter& filter, const ListingRange& range) {
+        QList<qint64> listed;
+        const bool ok = archive.EachEntry(filter, range, [&listed](const ArchiveEntry& entry) {
+            listed << entry.id;
+            return true;
+        });
+        // The index finds what reading the rows finds.
+        if (ok && !range.since.isValid() && !range.after && range.limit == 0) {
+            const QList<qint64> indexed = IndexedSearch(location_, filter);
+            if (indexed != listed) return QList<qint64>{-2};
+        }
+        return ok ? listed : QList<qint64>{-1};
+    };
+    QList<qint64> paged;
+    ListingRange range;
+    range.limit = 2;
+    for (QList<qint64> page = ids({}, range); !page.isEmpty(); page = ids({}, range)) {
+        QVERIFY(page.size() <= 2);
+        paged << page;
+        const ArchiveEntry last = *archive.Entry(page.last());
+        range.after = ListingKey{last.time, last.id};
+    }
+    QCOMPARE(paged, newestFirst);
+    QCOMPARE(ids({}, {start.addSecs(240), {}, 0}), newestFirst.mid(0, 3));
+
+    // Searched in a text of any length, in either letter case, every character literal.
+    QCOMPARE(ids({QStringLiteral("оЗ"), {}}, {}).size(), 7);
+    QCOMPARE(ids({QStringLiteral("ОЗЁРНАЯ 3"), {}}, {}), QList<qint64>{newestFirst[3]});
+    QCOMPARE(ids({QStringLiteral("я 3"), {}}, {}), QList<qint64>{newestFirst[3]});
+    QCOMPARE(ids({QStringLiteral("512"), {}}, {}), QList<qint64>{});
+    QCOMPARE(ids({{}, QStringLiteral("u-5")}, {}).size(), 7);
+    for (const char* literal : {"\"", "_", "a*", "NOT", "\\%"})
+        QCOMPARE(ids({QString::fromLatin1(literal), {}}, {}), QList<qint64>{});
+    const qint64 quoted = newestFirst[6];
+    QVERIFY(archive.Note(quoted, QStringLiteral("\"Лесная\" OR 1_2*")).ok());
+    QCOMPARE(ids({QStringLiteral("\"лесная\" or 1_2*"), {}}, {}), QList<qint64>{quoted});
+    QCOMPARE(ids({QStringLiteral("_"), {}}, {}), QList<qint64>{quoted});
+
+    // A new note is found and the old one no longer; a deleted entry is found no more.
+    QVERIFY(archive.Note(newestFirst[3], QStringLiteral("Садовая 12")).ok());
+    QCOMPARE(ids({QStringLiteral("садовая"), {}}, {}), QList<qint64>{newestFirst[3]});
+    QCOMPARE(ids({QStringLiteral("озёрная 3"), {}}, {}), QList<qint64>{});
+    QVERIFY(archive.Delete(newestFirst[3]).ok());
+    QCOMPARE(ids({QStringLiteral("садовая"), {}}, {}), QList<qint64>{});
+    QCOMPARE(ids({QStringLiteral("оз"), {}}, {}).size(), 5);
 }
 
 void ArchiveCases::onlyTheNoteOfAnEntryChanges()

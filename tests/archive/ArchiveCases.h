@@ -22,6 +22,7 @@ private slots:
     void anEntryKeepsEveryFieldAndItsImageByteForByte();
     void anImageIsStoredOnceAndGoesWithTheLastEntryUsingIt();
     void theListIsNewestFirstAndSearchesNotesAndTypes();
+    void aListIsReadAPageAtATimeAndTheSearchFollowsEveryChange();
     void onlyTheNoteOfAnEntryChanges();
     void theJournalKeepsEveryOperation();
     void twoProgramsWritingAtOnceLoseNoEntry();

@@ -114,6 +114,53 @@ private slots:
         QCOMPARE(RunCli({"archive", "show", "abc"}).status, 2);
     }
 
+    // A long archive is listed from the newest as far as asked, and --json is laid out as one
+    // indented array, as it always was.
+    void aListingStopsAtItsLimitOrDateAndKeepsItsLayout()
+    {
+        QCOMPARE(RunCli({"archive", "list", "--json"}).out, QString("[\n]\n"));
+        {
+            ChipArchive archive(ParseArchiveLocation(archiveFile()));
+            for (int day = 1; day <= 5; ++day) {
+                ArchiveEntry entry;
+                entry.time = QDateTime(QDate(2024, 3, day), QTime(12, 0), Qt::UTC);
+                entry.chip = "24C16";
+                entry.source = ArchiveSource::Read;
+                entry.note = QStringLiteral("ул. Лесная, %1").arg(day);
+                QVERIFY(archive
+                            .Add(entry, Pattern(64, day),
+                                 JournalEntry{
+                                     0, entry.time, "read", "24C16", {}, "done", ChipArchive::Sha256(Pattern(64, day))})
+                            .ok());
+            }
+        }
+        const CliRun two = RunCli({"archive", "list", "--limit", "2"});
+        QCOMPARE(two.status, 0);
+        QCOMPARE(two.out.count('\n'), 2);
+        QVERIFY2(two.out.startsWith("5\t2024-03-05T12:00:00.000Z\t24C16\t\tread\tул. Лесная, 5\t\n4\t"),
+                 qPrintable(two.out));
+        QCOMPARE(RunCli({"archive", "list", "--since", "2024-03-04"}).out.count('\n'), 2);
+        QCOMPARE(RunCli({"archive", "list", "--since", "2024-03-03T12:00:00Z", "--note", "лесная"}).out.count('\n'), 3);
+        QCOMPARE(RunCli({"archive", "log", "--limit", "1"}).out.count('\n'), 1);
+        QCOMPARE(RunCli({"archive", "log", "--since", "2024-03-02T12:00:00.000Z"}).out.count('\n'), 4);
+
+        for (const QStringList& command :
+             {QStringList{"archive", "list", "--json"}, QStringList{"archive", "log", "--json", "--limit", "3"}}) {
+            const CliRun json = RunCli(command);
+            QCOMPARE(json.status, 0);
+            const QJsonArray rows = Json(json);
+            QCOMPARE(rows.size(), command.contains("--limit") ? 3 : 5);
+            QCOMPARE(json.out, QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Indented)));
+        }
+        for (const QStringList& refused :
+             {QStringList{"archive", "list", "--limit", "0"}, QStringList{"archive", "log", "--limit", "many"},
+              QStringList{"archive", "list", "--since", "yesterday"}}) {
+            const CliRun run = RunCli(refused);
+            QCOMPARE(run.status, 1);
+            QCOMPARE(run.out, QString());
+        }
+    }
+
     void aBackupReadThatFailsStopsTheWrite()
     {
         WorkingDirectory dir;

@@ -1,0 +1,256 @@
+// The chip archive of a service company: 1,000,000 entries (the first argument sets another
+// number) in SQLite, and in PostgreSQL when a throwaway cluster can be started. Prints, for each:
+// the fill, File > Archive... opened (time to the newest entries painted, memory above the window
+// on an empty archive), a scroll to the next page, note and type searches, a delete, and
+// `kavro-cli archive list` / `archive log` with and without --json (first line, whole listing,
+// peak memory). Figures only; nothing is asserted.
+
+#include "MillionArchive.h"
+#include "ThrowawayCluster.h"
+#include "app/ArchiveDialog.h"
+#include "app/ArchiveEntryModel.h"
+#include "app/QtPrompts.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+
+extern char** environ;
+
+namespace {
+
+QTextStream& Out()
+{
+    static QTextStream out(stdout);
+    return out;
+}
+
+double Ms(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
+
+// A memory figure of /proc/PID/status ("VmRSS:", "VmHWM:") in MiB; 0 when the process is gone.
+double StatusMiB(const QString& process, const char* field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(process));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray name(field);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(name)) return line.mid(name.size()).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+double ResidentMiB() { return StatusMiB(QStringLiteral("self"), "VmRSS:"); }
+
+struct CliFigures {
+    double firstLineMs = -1;
+    double wholeMs = 0;
+    double peakMiB = 0;
+    qint64 lines = 0;
+    int status = -1;
+};
+
+// kavro-cli with `args` and KAVRO_ARCHIVE set to `location`, its output read as it comes.
+CliFigures RunCli(const QString& location, const QStringList& args)
+{
+    qputenv("KAVRO_ARCHIVE", location.toUtf8());
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    QList<QByteArray> argBytes{QByteArrayLiteral(KAVRO_CLI_PATH)};
+    for (const QString& arg : args) argBytes << arg.toUtf8();
+    std::vector<char*> argv;
+    for (QByteArray& arg : argBytes) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    CliFigures figures;
+    QElapsedTimer timer;
+    timer.start();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, KAVRO_CLI_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    if (spawned != 0) {
+        ::close(pipeEnds[0]);
+        return figures;
+    }
+    // The child's own high-water mark, read while it runs: the one wait4 reports also counts the
+    // memory of this process, which the child shared until its exec.
+    const QString process = QString::number(child);
+    char buffer[65536];
+    ssize_t got = 0;
+    while ((got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+        figures.peakMiB = std::max(figures.peakMiB, StatusMiB(process, "VmHWM:"));
+        for (ssize_t i = 0; i < got; ++i) {
+            if (buffer[i] != '\n') continue;
+            if (figures.lines++ == 0) figures.firstLineMs = Ms(timer);
+        }
+    }
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    figures.wholeMs = Ms(timer);
+    figures.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return figures;
+}
+
+void PrintCli(const QString& database, const QString& location, const QStringList& args)
+{
+    const CliFigures f = RunCli(location, args);
+    Out() << database << ": kavro-cli " << args.join(' ') << ": first line " << f.firstLineMs << " ms, " << f.lines
+          << " lines in " << f.wholeMs << " ms, peak memory " << f.peakMiB << " MiB, exit " << f.status << Qt::endl;
+}
+
+std::unique_ptr<ArchiveDialog> OpenWindow(ChipArchive& archive, Prompts& prompts, IntercomStore& document,
+                                          QWidget& pages)
+{
+    auto dialog = std::make_unique<ArchiveDialog>(ArchiveDialogHost{
+        archive, prompts, Language::English, document, pages, [] { return TDeviceType(0); },
+        [](const ArchiveEntry&, const QByteArray&) { return false; }, [](const ArchiveEntry&, const QByteArray&) {}});
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog->show();
+    QApplication::processEvents();
+    return dialog;
+}
+
+// The window, its searches and a delete on the archive at `location`, after the window on `empty`.
+void MeasureWindow(const QString& database, const QString& location, const QString& empty, int count)
+{
+    QtPrompts prompts;
+    auto document = std::make_unique<IntercomStore>();
+    QWidget pages;
+    double emptyMiB = 0;
+    {
+        ChipArchive archive(ParseArchiveLocation(empty));
+        auto dialog = OpenWindow(archive, prompts, *document, pages);
+        emptyMiB = ResidentMiB();
+    }
+    ChipArchive archive(ParseArchiveLocation(location));
+    QElapsedTimer timer;
+    timer.start();
+    auto dialog = OpenWindow(archive, prompts, *document, pages);
+    const double openMs = Ms(timer);
+    auto* table = dialog->findChild<QTableView*>(QStringLiteral("ArchiveEntries"));
+    Out() << database << ": archive window on " << count << " entries: painted with the newest "
+          << table->model()->rowCount() << " in " << openMs << " ms (target <= 100 ms), memory "
+          << ResidentMiB() - emptyMiB << " MiB above the window on an empty archive (target <= 30 MiB)" << Qt::endl;
+
+    timer.restart();
+    table->model()->fetchMore({});
+    Out() << database << ": archive window: the next page as the list is scrolled to it: " << Ms(timer) << " ms ("
+          << table->model()->rowCount() << " rows held)" << Qt::endl;
+
+    const auto search = [&](const char* box, const QString& text, const char* what) {
+        auto* edit = dialog->findChild<QLineEdit*>(QLatin1String(box));
+        timer.restart();
+        edit->setText(text);
+        QApplication::processEvents();
+        Out() << database << ": archive window: " << what << " \"" << text << "\": " << Ms(timer) << " ms, "
+              << table->model()->rowCount() << " rows shown (target <= 100 ms)" << Qt::endl;
+    };
+    search("ArchiveNoteFilter", QStringLiteral("лесная"), "note search, a word in 4 % of the notes");
+    search("ArchiveNoteFilter", QStringLiteral("озёрный туп.,"), "note search, a street in 1 % of the notes");
+    search("ArchiveNoteFilter", QStringLiteral("д. 5, подъезд 3"), "note search, a house and entrance");
+    search("ArchiveNoteFilter", QStringLiteral("ЛЕ"), "note search, two letters");
+    search("ArchiveNoteFilter", QStringLiteral("нет такой улицы"), "note search that finds nothing");
+    search("ArchiveNoteFilter", QString(), "note search cleared");
+    search("ArchiveTypeFilter", QStringLiteral("g300"), "type search");
+    search("ArchiveTypeFilter", QString(), "type search cleared");
+
+    const auto* entries = dynamic_cast<ArchiveEntryModel*>(table->model());
+    const ArchiveEntry newest = entries->rowCount() > 0 ? entries->entry(0) : ArchiveEntry{};
+    timer.restart();
+    const bool deleted = archive.Delete(newest.id).ok();
+    Out() << database << ": deleting an entry (and asking whether another entry uses its image): " << Ms(timer) << " ms"
+          << (deleted ? "" : " (failed)") << Qt::endl;
+}
+
+void MeasureCli(const QString& database, const QString& location)
+{
+    for (const QStringList& args :
+         {QStringList{"archive", "list"}, QStringList{"archive", "list", "--json"},
+          QStringList{"archive", "list", "--limit", "20"}, QStringList{"archive", "list", "--note", "лесная"},
+          QStringList{"archive", "log"}, QStringList{"archive", "log", "--json"},
+          QStringList{"archive", "log", "--since", "2021-06-01"}})
+        PrintCli(database, location, args);
+}
+
+void SqliteFacts(const QString& file)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("facts"));
+        db.setDatabaseName(file);
+        db.open();
+        QSqlQuery query(db);
+        QStringList facts;
+        for (const char* statement :
+             {"SELECT sqlite_version()", "SELECT sqlite_compileoption_used('ENABLE_FTS5')", "PRAGMA page_size",
+              "SELECT SUM(pgsize) / COUNT(*) FROM (SELECT pgsize FROM dbstat WHERE name = 'images' AND pagetype = "
+              "'leaf')",
+              "SELECT (SELECT SUM(pgsize) FROM dbstat WHERE name = 'images') * 1.0 / (SELECT COUNT(*) FROM images)"}) {
+            const bool ran = query.exec(QLatin1String(statement)) && query.next();
+            facts << QLatin1String(statement).left(48) + QStringLiteral(" = ") +
+                         (ran ? query.value(0).toString() : QStringLiteral("(not available)"));
+        }
+        Out() << "SQLite through Qt's driver: " << facts.join(QStringLiteral("; ")) << Qt::endl;
+        Out() << "SQLite: database file " << QFileInfo(file).size() / (1024 * 1024) << " MiB" << Qt::endl;
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("facts"));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 1000000;
+    QTemporaryDir folder;
+    qputenv("XDG_DATA_HOME", folder.path().toUtf8());
+    const QString empty = folder.filePath(QStringLiteral("empty.sqlite"));
+
+    const QString file = folder.filePath(QStringLiteral("archive.sqlite"));
+    {
+        ChipArchive schema(ParseArchiveLocation(file));
+        schema.List({QStringLiteral("-"), {}}); // made by the program itself
+    }
+    QElapsedTimer fill;
+    fill.start();
+    if (!million::FillSqlite(file, count)) return 1;
+    Out() << "SQLite: filled with " << count << " entries, their images and journal rows in " << Ms(fill) / 1000 << " s"
+          << Qt::endl;
+    SqliteFacts(file);
+    MeasureWindow(QStringLiteral("SQLite"), file, empty, count);
+    MeasureCli(QStringLiteral("SQLite"), file);
+
+    ThrowawayCluster cluster;
+    QString why;
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")) || !cluster.start(&why)) {
+        Out() << "PostgreSQL: skipped, no throwaway cluster could be started " << why << Qt::endl;
+        return 0;
+    }
+    {
+        ChipArchive schema(ParseArchiveLocation(cluster.location()));
+        schema.List({QStringLiteral("-"), {}});
+    }
+    fill.restart();
+    if (!million::FillPostgresql(ParseArchiveLocation(cluster.location()), count)) return 1;
+    Out() << "PostgreSQL: filled with " << count << " entries, their images and journal rows in " << Ms(fill) / 1000
+          << " s" << Qt::endl;
+    MeasureWindow(QStringLiteral("PostgreSQL"), cluster.location(), empty, count);
+    MeasureCli(QStringLiteral("PostgreSQL"), cluster.location());
+    return 0;
+}

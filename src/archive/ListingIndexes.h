@@ -1,0 +1,18 @@
+#pragma once
+// The indexes that keep a large archive quick to list, search and clean up: entries by their
+// image's hash (a delete asks whether another entry still uses the image), the journal by time,
+// and the search of notes and controller types by any part of their text. SQLite searches through
+// an FTS5 trigram table the triggers keep beside the entries; PostgreSQL through pg_trgm's GIN
+// indexes, which serve ILIKE.
+
+#include "archive/ArchiveLocation.h"
+
+#include <QStringList>
+
+class QSqlDatabase;
+
+// The statements that add the indexes to an archive without them, in order, for one transaction.
+QStringList ListingIndexStatements(ArchiveLocation::Kind kind);
+
+// Adds the indexes when the archive has none yet; false with the database's reason when that fails.
+bool EnsureListingIndexes(QSqlDatabase& db, ArchiveLocation::Kind kind, QString* failure);

@@ -1,0 +1,48 @@
+#pragma once
+// The SQL of the archive's listings: entries and journal rows newest first, a page at a time or as
+// one stream, searched through the indexes made for it (see ListingIndexes.h). A listing is keyed
+// by (time, id), so the next page starts after the last row shown and never re-reads the earlier
+// ones.
+
+#include "archive/ArchiveLocation.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+// Entries whose note contains `noteText` and whose type contains `type` (letter case ignored);
+// empty texts match every entry.
+struct ArchiveFilter {
+    QString noteText;
+    QString type;
+};
+
+// Whether an entry's note and type hold the filter's texts, letter case ignored.
+bool FilterFinds(const ArchiveFilter& filter, const QString& note, const QString& type);
+
+// A row's place in a listing: newest first, the greater id first among rows of the same time.
+struct ListingKey {
+    QDateTime time;
+    qint64 id = 0;
+};
+
+// How much of a listing: rows from `since` on (all when invalid), after the row `after` (the last
+// one already shown), at most `limit` of them (all when 0).
+struct ListingRange {
+    QDateTime since;
+    std::optional<ListingKey> after;
+    int limit = 0;
+};
+
+struct ListingSql {
+    QString text;
+    QVariantList values; // bound in order
+};
+
+// `columns` of the entries the filter finds within the range.
+ListingSql EntryListingSql(ArchiveLocation::Kind kind, const QString& columns, const ArchiveFilter& filter,
+                           const ListingRange& range);
+// `columns` of the journal's rows within the range.
+ListingSql JournalListingSql(const QString& columns, const ListingRange& range);
