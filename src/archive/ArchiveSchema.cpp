@@ -153,7 +153,8 @@ QStringList ArchiveAccessScript()
         QStringLiteral("DROP POLICY IF EXISTS everyone_reads ON entries"),
         QStringLiteral("CREATE POLICY everyone_reads ON entries FOR SELECT TO %1 USING (true)").arg(role),
         QStringLiteral("DROP POLICY IF EXISTS adds_own ON entries"),
-        QStringLiteral("CREATE POLICY adds_own ON entries FOR INSERT TO %1 WITH CHECK (login = current_user)").arg(role),
+        QStringLiteral("CREATE POLICY adds_own ON entries FOR INSERT TO %1 WITH CHECK (login = current_user)")
+            .arg(role),
         QStringLiteral("DROP POLICY IF EXISTS notes_own ON entries"),
         QStringLiteral("CREATE POLICY notes_own ON entries FOR UPDATE TO %1 USING (login = current_user) "
                        "WITH CHECK (login = current_user)")
@@ -161,6 +162,7 @@ QStringList ArchiveAccessScript()
         QStringLiteral("DROP POLICY IF EXISTS everyone_reads ON journal"),
         QStringLiteral("CREATE POLICY everyone_reads ON journal FOR SELECT TO %1 USING (true)").arg(role),
         QStringLiteral("DROP POLICY IF EXISTS adds_own ON journal"),
-        QStringLiteral("CREATE POLICY adds_own ON journal FOR INSERT TO %1 WITH CHECK (login = current_user)").arg(role),
+        QStringLiteral("CREATE POLICY adds_own ON journal FOR INSERT TO %1 WITH CHECK (login = current_user)")
+            .arg(role),
     };
 }

@@ -51,7 +51,8 @@ QString ServerConnectOptions(const ArchiveLocation& location)
         {QStringLiteral("options"), QStringLiteral("-c statement_timeout=%1s").arg(limit)},
     };
     for (const auto& [key, value] : location.parameters) {
-        auto same = std::find_if(options.begin(), options.end(), [&](const auto& option) { return option.first == key; });
+        auto same =
+            std::find_if(options.begin(), options.end(), [&](const auto& option) { return option.first == key; });
         if (same == options.end())
             options.append({key, value});
         else if (key == QLatin1String("options"))
