@@ -23,6 +23,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QUrl>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -325,7 +326,11 @@ private slots:
 
     void everyParameterOfTheAddressReachesTheConnection()
     {
-        const QString verified = "?sslmode=verify-full&sslrootcert=" + cluster_.file("ca.crt");
+        // A path with a space and a quote reaches the connection as written.
+        const QString root = data_.filePath("company's root.crt");
+        QFile::remove(root);
+        QVERIFY(QFile::copy(cluster_.file("ca.crt"), root));
+        const QString verified = "?sslmode=verify-full&sslrootcert=" + QUrl::toPercentEncoding(root);
         // Another authority's certificate: the server is not the one it says, and nothing is kept there.
         const QString wrongRoot = cluster_.location("postgres", "kavro:Secret-pw") +
                                   "?sslmode=verify-full&sslrootcert=" + cluster_.file("wrong.crt");

@@ -64,6 +64,43 @@ private slots:
         QVERIFY(!server.displayName().contains("secret"));
     }
 
+    void aServerAddressIsReadOneWayOrRefusedWithItsPasswordHidden_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("shown"); // empty: the address reads
+        QTest::newRow("escaped @") << "postgresql://tech1:Tech1-P%40ss@db.example:54330/kavro?sslmode=verify-full"
+                                   << QString();
+        QTest::newRow("@ not escaped") << "postgresql://tech1:Tech1-P@ss@db.example:54330/kavro"
+                                       << "postgresql://tech1:***@db.example:54330/kavro";
+        QTest::newRow("/ not escaped") << "postgresql://tech1:Tech1/P@ss@db.example/kavro"
+                                       << "postgresql://tech1:***@db.example/kavro";
+        QTest::newRow("port not a number") << "postgresql://tech1:Tech1-Pass@db.example:5x/kavro"
+                                           << "postgresql://tech1:***@db.example:5x/kavro";
+        QTest::newRow("; in a parameter") << "postgresql://tech1:Tech1-Pass@db.example/kavro?application_name=a;b"
+                                          << "postgresql://tech1:***@db.example/kavro?application_name=a;b";
+    }
+
+    void aServerAddressIsReadOneWayOrRefusedWithItsPasswordHidden()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, shown);
+        const ArchiveLocation location = ParseArchiveLocation(address);
+        QCOMPARE(location.unreadable, !shown.isEmpty());
+        QVERIFY(!location.displayName().contains("Tech1"));
+        if (location.unreadable) {
+            QCOMPARE(location.displayName(), shown);
+            ChipArchive archive(location);
+            QVERIFY(!archive.List());
+            QVERIFY(archive.lastFailure().contains(shown));
+            QVERIFY(!archive.lastFailure().contains("Tech1"));
+        } else {
+            QCOMPARE(location.password, QStringLiteral("Tech1-P@ss"));
+            QCOMPARE(location.host, QStringLiteral("db.example"));
+            QCOMPARE(location.parameters.value(0),
+                     std::make_pair(QStringLiteral("sslmode"), QStringLiteral("verify-full")));
+        }
+    }
+
     void aDamagedDatabaseFileNamesItAndKeepsTheImageAsAFile()
     {
         const QString file = data_.filePath("damaged.sqlite");
