@@ -74,10 +74,16 @@ ServerCallBound::ServerCallBound(const QSqlDatabase& db, int limitSeconds)
     watch_ = std::jthread([this, socket, limitSeconds](std::stop_token stop) {
         std::unique_lock lock(mutex_);
         wake_.wait_for(lock, stop, std::chrono::seconds(limitSeconds), [] { return false; });
-        if (stop.stop_requested()) return;
+        if (finished_ || stop.stop_requested()) return;
         expired_ = true;
         ::shutdown(socket, SHUT_RDWR);
     });
+}
+
+ServerCallBound::~ServerCallBound()
+{
+    std::lock_guard lock(mutex_);
+    finished_ = true;
 }
 
 bool ServerCallBound::expired() const

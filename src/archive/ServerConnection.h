@@ -27,6 +27,7 @@ QString ServerConnectOptions(const ArchiveLocation& location);
 class ServerCallBound {
 public:
     explicit ServerCallBound(const QSqlDatabase& db, int limitSeconds = ServerCallLimitSeconds);
+    ~ServerCallBound();
     ServerCallBound(const ServerCallBound&) = delete;
     ServerCallBound& operator=(const ServerCallBound&) = delete;
 
@@ -36,5 +37,6 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable_any wake_;
     bool expired_ = false;
-    std::jthread watch_; // last: stopped and joined before what it uses goes
+    bool finished_ = false; // the calls are over: a limit passing now shuts nothing
+    std::jthread watch_;    // last: stopped and joined before what it uses goes
 };
