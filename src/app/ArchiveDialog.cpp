@@ -44,8 +44,12 @@ constexpr Bilingual EntriesShown{"Показано записей: %1, оста�
 constexpr Bilingual NoDocument{"Документ не открыт: сравнивать не с чем.", "No document is open to compare with."};
 constexpr Bilingual NoteNotSaved{"Заметка к записи %1 изменена, но не сохранена. Сохранить её?",
                                  "The note of entry %1 was changed and not saved. Save it?"};
-constexpr Bilingual DeleteQuestion{"Удалить из архива запись %1 (микросхема %2, %3)? Её образ будет потерян.",
-                                   "Delete entry %1 (chip %2, %3) from the archive? Its image will be lost."};
+// A delete is a mark: the image stays and the archive's owner can bring the entry back.
+constexpr Bilingual DeleteQuestion{
+    "Удалить из архива запись %1 (микросхема %2, %3)? Образ останется; вернуть запись может владелец архива "
+    "(kavro-cli archive undelete %1).",
+    "Delete entry %1 (chip %2, %3) from the archive? Its image stays; the archive's owner can bring the entry back "
+    "(kavro-cli archive undelete %1)."};
 constexpr Bilingual DumpFilter{"двоичные файлы|*.bin|все файлы|*", "binary files|*.bin|all files|*"};
 
 } // namespace

@@ -1,9 +1,13 @@
 #pragma once
 // Where the chip archive lives: an SQLite file (by default archive.sqlite in the user's data
 // folder) or a PostgreSQL server shared by a service company. KAVRO_ARCHIVE chooses: a file path
-// names an SQLite file, postgresql://user:pass@host:port/db names a server.
+// names an SQLite file, postgresql://user:pass@host:port/db?sslmode=verify-full&… names a server,
+// every parameter after the '?' going to the connection as written.
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 struct ArchiveLocation {
     enum class Kind { SQLite, PostgreSQL };
@@ -14,6 +18,12 @@ struct ArchiveLocation {
     QString user;
     QString password;
     QString database;
+    // The connection parameters after the '?' (sslmode, sslrootcert, connect_timeout…), in order.
+    QList<std::pair<QString, QString>> parameters;
+    // A server address that does not read as one: it is never connected to. `unreadAddress` is
+    // the text as given with whatever may be the password hidden.
+    bool unreadable = false;
+    QString unreadAddress;
 
     // How messages name the archive: the file, or the server without its password.
     QString displayName() const;

@@ -1,8 +1,10 @@
 #include "archive/ChipArchive.h"
 
 #include "archive/ArchiveFallback.h"
+#include "archive/ArchiveSchema.h"
 #include "archive/ArchiveTime.h"
 #include "archive/ListingIndexes.h"
+#include "archive/ServerConnection.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -23,32 +25,16 @@ namespace {
 
 // How long a writer waits for another program's transaction on the same SQLite file.
 constexpr int BusyTimeoutMs = 5000;
-constexpr int ConnectTimeoutSeconds = 5;
 constexpr int NewDatabasePageSize = 8192;
 // Rows a listing reads at a time.
 constexpr int ListingChunkRows = 20000;
+// How long a server that could not be reached or did not answer is not asked again.
+constexpr int RetryAfterMs = 30000;
+// The error PostgreSQL gives a login refused what it asked.
+const QString PermissionDenied = QStringLiteral("42501");
 
-// The schema differs between the two databases only in the identity column and the bytes' type.
-QStringList SchemaStatements(ArchiveLocation::Kind kind)
-{
-    const bool sqlite = kind == ArchiveLocation::Kind::SQLite;
-    const QString identity =
-        sqlite ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT") : QStringLiteral("BIGSERIAL PRIMARY KEY");
-    const QString bytes = sqlite ? QStringLiteral("BLOB") : QStringLiteral("BYTEA");
-    return {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS images (sha256 TEXT PRIMARY KEY, bytes %1 NOT NULL)").arg(bytes),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS entries (id %1, time TEXT NOT NULL, chip TEXT NOT NULL, "
-                       "type TEXT NOT NULL, source TEXT NOT NULL, file TEXT NOT NULL, \"check\" TEXT NOT NULL, "
-                       "version TEXT NOT NULL, sha256 TEXT NOT NULL REFERENCES images(sha256), note TEXT NOT NULL)")
-            .arg(identity),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS entries_by_time ON entries (time)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS journal (id %1, time TEXT NOT NULL, operation TEXT NOT NULL, "
-                       "chip TEXT NOT NULL, type TEXT NOT NULL, result TEXT NOT NULL, sha256 TEXT NOT NULL)")
-            .arg(identity),
-    };
-}
-
-const QString EntryColumns = QStringLiteral("id, time, chip, type, source, file, \"check\", version, sha256, note");
+const QString EntryColumns =
+    QStringLiteral("id, time, chip, type, source, file, \"check\", version, sha256, note, login, technician, machine");
 
 ArchiveEntry EntryFromRow(const QSqlQuery& row)
 {
@@ -63,6 +49,9 @@ ArchiveEntry EntryFromRow(const QSqlQuery& row)
     entry.version = row.value(7).toString();
     entry.sha256 = row.value(8).toString();
     entry.note = row.value(9).toString();
+    entry.login = row.value(10).toString();
+    entry.technician = row.value(11).toString();
+    entry.machine = row.value(12).toString();
     return entry;
 }
 
@@ -98,7 +87,8 @@ QString NewConnectionName()
 } // namespace
 
 ChipArchive::ChipArchive(ArchiveLocation location, Language language)
-        : connection_(NewConnectionName()), location_(std::move(location)), language_(language)
+        : connection_(NewConnectionName()), location_(std::move(location)), language_(language),
+          author_(ArchiveAuthorFromEnvironment())
 {
 }
 
@@ -122,10 +112,58 @@ bool ChipArchive::fail(const QString& reason)
     return false;
 }
 
+void ChipArchive::refuse(const QString& reason)
+{
+    lastFailure_ = Tr(language_, "Архив микросхем %1 не разрешает логину %2 это действие: %3",
+                      "The chip archive %1 does not let the login %2 do that: %3")
+                       .arg(location_.displayName(), login_, reason);
+}
+
+bool ChipArchive::failUnanswered()
+{
+    fail(Tr(language_, "сервер не ответил за %1 с", "the server did not answer within %1 s")
+             .arg(ServerCallLimitSeconds));
+    QSqlDatabase::database(connection_, false).close();
+    opened_ = false;
+    unusable_ = lastFailure_;
+    retryAfter_.setRemainingTime(RetryAfterMs);
+    return false;
+}
+
+bool ChipArchive::failStatement(const QSqlQuery& query, bool unanswered)
+{
+    return unanswered ? failUnanswered() : fail(query.lastError().text());
+}
+
+bool ChipArchive::RunBounded(const QSqlDatabase& db, QSqlQuery& query, const ListingSql& listing)
+{
+    // One chunk of a listing is one call: its rows are in hand once it has run, so a long listing
+    // read slowly (a terminal paging it) is not cut off by the bound.
+    bool ran = false;
+    bool unanswered = false;
+    {
+        const ServerCallBound bound(db);
+        ran = Run(query, listing.text, listing.values);
+        unanswered = bound.expired();
+    }
+    return ran || failStatement(query, unanswered);
+}
+
 bool ChipArchive::open()
 {
     lastFailure_.clear();
+    entryMissing_ = false;
     if (opened_) return true;
+    if (location_.unreadable)
+        return fail(Tr(language_,
+                       "адрес сервера не разобрать (@, :, / и ? в имени или пароле пишутся как %40, %3A, %2F и %3F); "
+                       "ничего не отправлено",
+                       "the server's address cannot be read (an @, :, / or ? in the user name or password is written "
+                       "%40, %3A, %2F or %3F); nothing was sent"));
+    if (!retryAfter_.hasExpired()) {
+        lastFailure_ = unusable_;
+        return false;
+    }
     const bool sqlite = location_.kind == ArchiveLocation::Kind::SQLite;
     const QString driver = sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
     QSqlDatabase db;
@@ -148,9 +186,16 @@ bool ChipArchive::open()
         db.setUserName(location_.user);
         db.setPassword(location_.password);
         db.setDatabaseName(location_.database);
-        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(ConnectTimeoutSeconds));
+        db.setConnectOptions(ServerConnectOptions(location_));
     }
-    if (!db.open()) return fail(db.lastError().text());
+    if (!db.open()) {
+        fail(db.lastError().text());
+        if (!sqlite) {
+            unusable_ = lastFailure_;
+            retryAfter_.setRemainingTime(RetryAfterMs);
+        }
+        return false;
+    }
     QSqlQuery query(db);
     // A new archive's pages hold three 2 KiB images each, where 4 KiB pages held one; an existing
     // archive keeps the page size it was made with.
@@ -163,20 +208,39 @@ bool ChipArchive::open()
         return fail(reason);
     }
     if (sqlite) QFile::setPermissions(location_.sqliteFile, QFile::ReadOwner | QFile::WriteOwner);
-    for (const QString& statement : SchemaStatements(location_.kind)) {
-        if (!query.exec(statement)) {
-            const QString reason = query.lastError().text();
-            db.close();
-            return fail(reason);
-        }
+    const ServerCallBound bound(db);
+    QString reason;
+    if (sqlite)
+        login_ = SystemLogin();
+    else if (query.exec(QStringLiteral("SELECT current_user")) && query.next())
+        login_ = query.value(0).toString();
+    else
+        reason = query.lastError().text();
+    query.finish();
+    if (reason.isEmpty() && UpgradeArchiveSchema(db, location_.kind, &reason)) {
+        opened_ = true;
+        return true;
     }
-    QString indexFailure;
-    if (!EnsureListingIndexes(db, location_.kind, &indexFailure)) {
-        db.close();
-        return fail(indexFailure);
-    }
-    opened_ = true;
-    return true;
+    if (bound.expired()) return failUnanswered();
+    db.close();
+    return fail(reason);
+}
+
+ArchiveResult ChipArchive::Initialise()
+{
+    if (!open()) return {0, lastFailure_, {}};
+    if (location_.kind == ArchiveLocation::Kind::SQLite) return {};
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    const ServerCallBound bound(db);
+    QSqlQuery query(db);
+    bool done = db.transaction();
+    for (const QString& statement : ArchiveAccessScript()) done = done && query.exec(statement);
+    query.finish();
+    if (done && db.commit()) return {};
+    const bool unanswered = bound.expired();
+    failStatement(query, unanswered);
+    if (!unanswered) db.rollback();
+    return {0, lastFailure_, {}};
 }
 
 ArchiveResult ChipArchive::Add(ArchiveEntry entry, const QByteArray& image, std::optional<JournalEntry> operation)
@@ -184,9 +248,13 @@ ArchiveResult ChipArchive::Add(ArchiveEntry entry, const QByteArray& image, std:
     if (!entry.time.isValid()) entry.time = QDateTime::currentDateTimeUtc();
     if (entry.version.isEmpty()) entry.version = QStringLiteral(KAVRO_VERSION);
     entry.sha256 = Sha256(image);
+    entry.technician = author_.technician;
+    entry.machine = author_.machine;
     ArchiveResult result;
     if (open()) {
+        entry.login = login_;
         QSqlDatabase db = QSqlDatabase::database(connection_, false);
+        const ServerCallBound bound(db);
         QSqlQuery query(db);
         const bool added =
             db.transaction() &&
@@ -194,18 +262,22 @@ ArchiveResult ChipArchive::Add(ArchiveEntry entry, const QByteArray& image, std:
                 QStringLiteral("INSERT INTO images (sha256, bytes) VALUES (?, ?) ON CONFLICT (sha256) DO NOTHING"),
                 {entry.sha256, image}) &&
             Run(query,
-                QStringLiteral("INSERT INTO entries (time, chip, type, source, file, \"check\", version, sha256, note) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
+                QStringLiteral("INSERT INTO entries (time, chip, type, source, file, \"check\", version, sha256, note, "
+                               "login, technician, machine) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
                 {ArchiveTimeText(entry.time), entry.chip, entry.type, entry.source, entry.file, entry.check,
-                 entry.version, entry.sha256, entry.note}) &&
+                 entry.version, entry.sha256, entry.note, entry.login, entry.technician, entry.machine}) &&
             query.next();
         if (added) result.id = query.value(0).toLongLong();
         query.finish();
         const bool journalled = added && (!operation || InsertJournalRow(query, *operation));
         query.finish();
         if (journalled && db.commit()) return result;
-        fail(query.lastError().isValid() ? query.lastError().text() : db.lastError().text());
-        db.rollback();
+        if (bound.expired()) {
+            failUnanswered();
+        } else {
+            fail(query.lastError().isValid() ? query.lastError().text() : db.lastError().text());
+            db.rollback();
+        }
     }
     result.failure = lastFailure_;
     const FileResult kept = KeepImageAsFallbackFile(entry.time, entry.chip, entry.sha256, image);
@@ -230,11 +302,12 @@ bool ChipArchive::EachEntry(const ArchiveFilter& filter, const ListingRange& ran
                             const std::function<bool(const ArchiveEntry&)>& row)
 {
     if (!open()) return false;
-    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery query(db);
     // Rows are read once, as the database gives them: no copy of the result is kept.
     query.setForwardOnly(true);
     const auto each = [&](const ListingSql& listing, const std::function<bool(const ArchiveEntry&)>& take) {
-        if (!Run(query, listing.text, listing.values)) return fail(query.lastError().text());
+        if (!RunBounded(db, query, listing)) return false;
         while (query.next())
             if (!take(EntryFromRow(query))) break;
         query.finish();
@@ -272,12 +345,15 @@ bool ChipArchive::EachEntry(const ArchiveFilter& filter, const ListingRange& ran
 std::optional<ArchiveEntry> ChipArchive::Entry(qint64 id)
 {
     if (!open()) return std::nullopt;
-    QSqlQuery query(QSqlDatabase::database(connection_, false));
-    if (!Run(query, QStringLiteral("SELECT %1 FROM entries WHERE id = ?").arg(EntryColumns), {id})) {
-        fail(query.lastError().text());
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    const ServerCallBound bound(db);
+    QSqlQuery query(db);
+    if (!Run(query, QStringLiteral("SELECT %1 FROM entries WHERE id = ? AND NOT deleted").arg(EntryColumns), {id})) {
+        failStatement(query, bound.expired());
         return std::nullopt;
     }
     if (!query.next()) {
+        entryMissing_ = true;
         lastFailure_ = Tr(language_, "В архиве микросхем %1 нет записи %2", "The chip archive %1 holds no entry %2")
                            .arg(location_.displayName())
                            .arg(id);
@@ -289,9 +365,11 @@ std::optional<ArchiveEntry> ChipArchive::Entry(qint64 id)
 std::optional<QByteArray> ChipArchive::Image(const QString& sha256)
 {
     if (!open()) return std::nullopt;
-    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    const ServerCallBound bound(db);
+    QSqlQuery query(db);
     if (!Run(query, QStringLiteral("SELECT bytes FROM images WHERE sha256 = ?"), {sha256})) {
-        fail(query.lastError().text());
+        failStatement(query, bound.expired());
         return std::nullopt;
     }
     if (!query.next()) {
@@ -302,54 +380,92 @@ std::optional<QByteArray> ChipArchive::Image(const QString& sha256)
     return query.value(0).toByteArray();
 }
 
+ArchiveResult ChipArchive::changeEntry(qint64 id, const QString& statement, const QVariantList& values,
+                                       const QString& refusal)
+{
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    const ServerCallBound bound(db);
+    QSqlQuery query(db);
+    if (!Run(query, statement, values)) {
+        // A login the server refuses this change is told what it may do, not the server's words.
+        if (query.lastError().nativeErrorCode() == PermissionDenied)
+            refuse(refusal);
+        else
+            failStatement(query, bound.expired());
+    } else if (query.numRowsAffected() == 0) {
+        // The row policies hide the entry from this change: it is another login's.
+        refuse(refusal);
+    }
+    return {id, lastFailure_, {}};
+}
+
 ArchiveResult ChipArchive::Note(qint64 id, const QString& text)
 {
-    if (!Entry(id)) return {id, lastFailure_, {}};
-    QSqlQuery query(QSqlDatabase::database(connection_, false));
-    if (!Run(query, QStringLiteral("UPDATE entries SET note = ? WHERE id = ?"), {text, id}))
-        fail(query.lastError().text());
-    return {id, lastFailure_, {}};
+    if (!Entry(id)) return {id, lastFailure_, {}, entryMissing_};
+    return changeEntry(id, QStringLiteral("UPDATE entries SET note = ? WHERE id = ? AND NOT deleted"), {text, id},
+                       Tr(language_, "запись %1 сделана другим логином: менять можно примечания только своих записей",
+                          "entry %1 was made by another login: this login changes the notes of its own entries only")
+                           .arg(id));
 }
 
 ArchiveResult ChipArchive::Delete(qint64 id)
 {
-    const auto entry = Entry(id);
-    if (!entry) return {id, lastFailure_, {}};
+    if (!Entry(id)) return {id, lastFailure_, {}, entryMissing_};
+    return changeEntry(
+        id, QStringLiteral("UPDATE entries SET deleted = TRUE WHERE id = ? AND NOT deleted"), {id},
+        Tr(language_, "удаляет записи только владелец архива", "only the archive's owner deletes entries"));
+}
+
+ArchiveResult ChipArchive::Undelete(qint64 id)
+{
+    if (!open()) return {id, lastFailure_, {}};
+    // Asked first, so that a login that may not bring an entry back is told so, and one asking for
+    // an entry that is not deleted is told that.
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    QSqlQuery query(db);
-    const bool deleted =
-        db.transaction() && Run(query, QStringLiteral("DELETE FROM entries WHERE id = ?"), {id}) &&
-        Run(query,
-            QStringLiteral(
-                "DELETE FROM images WHERE sha256 = ? AND NOT EXISTS (SELECT 1 FROM entries WHERE sha256 = ?)"),
-            {entry->sha256, entry->sha256});
-    query.finish();
-    if (!deleted || !db.commit()) {
-        fail(query.lastError().isValid() ? query.lastError().text() : db.lastError().text());
-        db.rollback();
+    {
+        const ServerCallBound bound(db);
+        QSqlQuery query(db);
+        if (!Run(query, QStringLiteral("SELECT 1 FROM entries WHERE id = ? AND deleted"), {id})) {
+            failStatement(query, bound.expired());
+            return {id, lastFailure_, {}};
+        }
+        if (!query.next()) {
+            lastFailure_ = Tr(language_, "В архиве микросхем %1 нет удалённой записи %2",
+                              "The chip archive %1 holds no deleted entry %2")
+                               .arg(location_.displayName())
+                               .arg(id);
+            return {id, lastFailure_, {}, true};
+        }
     }
-    return {id, lastFailure_, {}};
+    return changeEntry(id, QStringLiteral("UPDATE entries SET deleted = FALSE WHERE id = ? AND deleted"), {id},
+                       Tr(language_, "возвращает удалённые записи только владелец архива",
+                          "only the archive's owner brings deleted entries back"));
 }
 
 ArchiveResult ChipArchive::Journal(JournalEntry operation)
 {
     if (!open()) return {0, lastFailure_, {}};
-    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    const ServerCallBound bound(db);
+    QSqlQuery query(db);
     if (!InsertJournalRow(query, operation)) {
-        fail(query.lastError().text());
+        failStatement(query, bound.expired());
         return {0, lastFailure_, {}};
     }
     return {query.value(0).toLongLong(), {}, {}};
 }
 
-bool ChipArchive::InsertJournalRow(QSqlQuery& query, JournalEntry& operation)
+bool ChipArchive::InsertJournalRow(QSqlQuery& query, JournalEntry& operation) const
 {
     if (!operation.time.isValid()) operation.time = QDateTime::currentDateTimeUtc();
+    operation.login = login_;
+    operation.technician = author_.technician;
+    operation.machine = author_.machine;
     return Run(query,
-               QStringLiteral("INSERT INTO journal (time, operation, chip, type, result, sha256) VALUES (?, ?, ?, ?, "
-                              "?, ?) RETURNING id"),
+               QStringLiteral("INSERT INTO journal (time, operation, chip, type, result, sha256, login, technician, "
+                              "machine) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
                {ArchiveTimeText(operation.time), operation.operation, operation.chip, operation.type, operation.result,
-                operation.sha256}) &&
+                operation.sha256, operation.login, operation.technician, operation.machine}) &&
            query.next();
 }
 
@@ -366,23 +482,25 @@ std::optional<QList<JournalEntry>> ChipArchive::JournalEntries()
 bool ChipArchive::EachJournalRow(const ListingRange& range, const std::function<bool(const JournalEntry&)>& row)
 {
     if (!open()) return false;
-    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery query(db);
     query.setForwardOnly(true);
     // In chunks from the newest, as EachEntry reads entries.
     qint64 left = range.limit > 0 ? range.limit : -1;
     ListingRange chunk = range;
     chunk.limit = left > 0 && left < ListingChunkRows ? int(left) : ListingChunkRows;
     for (;;) {
-        const ListingSql listing =
-            JournalListingSql(QStringLiteral("id, time, operation, chip, type, result, sha256"), chunk);
-        if (!Run(query, listing.text, listing.values)) return fail(query.lastError().text());
+        const ListingSql listing = JournalListingSql(
+            QStringLiteral("id, time, operation, chip, type, result, sha256, login, technician, machine"), chunk);
+        if (!RunBounded(db, query, listing)) return false;
         int read = 0;
         while (query.next()) {
             ++read;
             const JournalEntry journalRow{query.value(0).toLongLong(), ArchiveTimeFromText(query.value(1).toString()),
                                           query.value(2).toString(),   query.value(3).toString(),
                                           query.value(4).toString(),   query.value(5).toString(),
-                                          query.value(6).toString()};
+                                          query.value(6).toString(),   query.value(7).toString(),
+                                          query.value(8).toString(),   query.value(9).toString()};
             chunk.after = ListingKey{journalRow.time, journalRow.id};
             if (!row(journalRow) || --left == 0) return true;
         }

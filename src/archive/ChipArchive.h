@@ -5,18 +5,22 @@
 // path. The database is opened on first use; a damaged, locked or unreachable one gives a result
 // naming it (never a throw), and an image it could not take is kept as a fallback file.
 
+#include "archive/ArchiveAuthor.h"
 #include "archive/ArchiveLocation.h"
 #include "archive/ListingQuery.h"
 #include "model/Language.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <optional>
 
+class QSqlDatabase;
 class QSqlQuery;
 
 // Where an archived image came from.
@@ -50,6 +54,10 @@ struct ArchiveEntry {
     QString version; // set by Add when empty
     QString sha256;  // set by Add
     QString note;
+    // Who made it, set by Add: the database login, the technician and machine as configured.
+    QString login;
+    QString technician;
+    QString machine;
 };
 
 struct JournalEntry {
@@ -60,14 +68,18 @@ struct JournalEntry {
     QString type;
     QString result;
     QString sha256;
+    QString login{}; // who made it, set by Journal as an entry's are set by Add
+    QString technician{};
+    QString machine{};
 };
 
 // The outcome of an archive operation: on failure a sentence naming the database, and where an
 // image it could not take was kept instead.
 struct ArchiveResult {
     qint64 id = 0;
-    QString failure;      // empty on success
-    QString fallbackFile; // the image kept as a file; empty when none was needed or possible
+    QString failure;          // empty on success
+    QString fallbackFile;     // the image kept as a file; empty when none was needed or possible
+    bool noSuchEntry = false; // the failure is that the archive holds no such entry
     bool ok() const { return failure.isEmpty(); }
 };
 
@@ -96,13 +108,20 @@ public:
     std::optional<ArchiveEntry> Entry(qint64 id);
     std::optional<QByteArray> Image(const QString& sha256);
     ArchiveResult Note(qint64 id, const QString& text);
-    // Removes the entry, and its image when no other entry uses it.
+    // Marks the entry deleted: it is no longer listed or given, and its image stays. On a shared
+    // server only the owner of the tables may.
     ArchiveResult Delete(qint64 id);
+    // Brings back an entry marked deleted.
+    ArchiveResult Undelete(qint64 id);
     ArchiveResult Journal(JournalEntry operation);
     // Newest first.
     std::optional<QList<JournalEntry>> JournalEntries();
     // The journal's rows within the range, newest first, as EachEntry hands entries.
     bool EachJournalRow(const ListingRange& range, const std::function<bool(const JournalEntry&)>& row);
+
+    // Takes every schema step missing and, on a server, sets up the technicians' role, grants and
+    // row policies (ArchiveAccessScript); run by the owner of the tables.
+    ArchiveResult Initialise();
 
     // Why the last operation failed, naming the database; empty after a success.
     const QString& lastFailure() const { return lastFailure_; }
@@ -112,11 +131,28 @@ public:
 private:
     bool open();
     bool fail(const QString& reason);
+    // The failure of a call that waited on the server past its bound: the connection is closed,
+    // and the server is not asked again for a while, so a command waits once, not at every step.
+    bool failUnanswered();
+    // The failure of a change the database does not let this login make.
+    void refuse(const QString& reason);
+    // The failure of a statement, or of the server when it did not answer in time.
+    bool failStatement(const QSqlQuery& query, bool unanswered);
+    // Runs one statement of a listing within the server's call bound; false, said, when it fails.
+    bool RunBounded(const QSqlDatabase& db, QSqlQuery& query, const ListingSql& listing);
     // Inserts the row, its time set when invalid; the query is left on the row's new id.
-    static bool InsertJournalRow(QSqlQuery& query, JournalEntry& operation);
+    bool InsertJournalRow(QSqlQuery& query, JournalEntry& operation) const;
+    // Runs an UPDATE of entry `id`; `refusal` is the failure when the login may not make it.
+    ArchiveResult changeEntry(qint64 id, const QString& statement, const QVariantList& values, const QString& refusal);
     QString connection_;
     ArchiveLocation location_;
     Language language_;
     bool opened_ = false;
+    bool entryMissing_ = false; // the last operation failed for want of the entry asked for
     QString lastFailure_;
+    ArchiveAuthor author_;
+    QString login_; // the database login, asked of the server at open
+    // While running, opening is not tried again; `unusable_` says why.
+    QDeadlineTimer retryAfter_{0};
+    QString unusable_;
 };

@@ -1,25 +1,5 @@
 #include "archive/ListingIndexes.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
-
-namespace {
-
-// Whether the last of the statements has run: then all of them have, in one transaction.
-QString PresenceProbe(ArchiveLocation::Kind kind)
-{
-    switch (kind) {
-    case ArchiveLocation::Kind::SQLite:
-        return QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = 'entry_search_change'");
-    case ArchiveLocation::Kind::PostgreSQL:
-        return QStringLiteral("SELECT 1 WHERE to_regclass('entries_type_search') IS NOT NULL");
-    }
-    return {};
-}
-
-} // namespace
 
 QStringList ListingIndexStatements(ArchiveLocation::Kind kind)
 {
@@ -55,26 +35,4 @@ QStringList ListingIndexStatements(ArchiveLocation::Kind kind)
         };
     }
     return {};
-}
-
-bool EnsureListingIndexes(QSqlDatabase& db, ArchiveLocation::Kind kind, QString* failure)
-{
-    QSqlQuery query(db);
-    if (query.exec(PresenceProbe(kind)) && query.next()) return true;
-    query.finish();
-    if (!db.transaction()) {
-        *failure = db.lastError().text();
-        return false;
-    }
-    for (const QString& statement : ListingIndexStatements(kind)) {
-        if (!query.exec(statement)) {
-            *failure = query.lastError().text();
-            db.rollback();
-            return false;
-        }
-    }
-    if (db.commit()) return true;
-    *failure = db.lastError().text();
-    db.rollback();
-    return false;
 }

@@ -9,10 +9,6 @@
 
 #include <QStringList>
 
-class QSqlDatabase;
-
-// The statements that add the indexes to an archive without them, in order, for one transaction.
+// The statements that add the indexes to an archive without them, in order: one step of the
+// archive's schema.
 QStringList ListingIndexStatements(ArchiveLocation::Kind kind);
-
-// Adds the indexes when the archive has none yet; false with the database's reason when that fails.
-bool EnsureListingIndexes(QSqlDatabase& db, ArchiveLocation::Kind kind, QString* failure);

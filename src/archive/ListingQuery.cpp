@@ -104,6 +104,7 @@ ListingSql EntryListingSql(ArchiveLocation::Kind kind, const QString& columns, c
                            const ListingRange& range)
 {
     Conditions where;
+    where.add(QStringLiteral("NOT deleted"), {}); // a deleted entry is hidden until its owner brings it back
     QStringList ftsPhrases;
     AddSearch(where, ftsPhrases, kind, QStringLiteral("note"), filter.noteText);
     AddSearch(where, ftsPhrases, kind, QStringLiteral("type"), filter.type);

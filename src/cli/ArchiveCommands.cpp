@@ -1,11 +1,13 @@
 // The chip archive from a shell: list, show, export and restore the kept images, add a note,
-// read the journal of chip operations, delete an entry.
+// read the journal of chip operations, delete an entry and bring it back, set up a shared server.
 
 #include "cli/ChipWrite.h"
 #include "cli/CliArchive.h"
 #include "cli/CliCommand.h"
 #include "cli/CliSupport.h"
 #include "cli/StreamedOutput.h"
+
+#include "archive/ArchiveSchema.h"
 
 #include <QJsonObject>
 #include <QTextStream>
@@ -23,6 +25,14 @@ QString TimeText(const QDateTime& time) { return time.toString(Qt::ISODateWithMs
 
 // The archive could not be used: it is named, and so is the failure.
 int ArchiveFailure(ChipArchive& archive) { return Fail(ExitDeviceFailure, archive.lastFailure()); }
+
+// A change of an entry: one the archive does not hold is the user's input; any other failure
+// (the archive could not be used, or does not let this login make the change) is the archive's.
+int ChangeStatus(const ArchiveResult& result)
+{
+    if (result.ok()) return ExitDone;
+    return Fail(result.noSuchEntry ? ExitInputRefused : ExitDeviceFailure, result.failure);
+}
 
 // An entry's number; a refusal has been reported when empty.
 std::optional<qint64> EntryId(const QString& text)
@@ -48,16 +58,19 @@ std::optional<ArchiveEntry> EntryArgument(ChipArchive& archive, const CommandLin
 
 QJsonObject EntryJson(const ArchiveEntry& entry)
 {
-    return {{"id", entry.id},       {"time", TimeText(entry.time)}, {"chip", entry.chip},
-            {"type", entry.type},   {"source", entry.source},       {"file", entry.file},
-            {"check", entry.check}, {"version", entry.version},     {"sha256", entry.sha256},
-            {"note", entry.note}};
+    return {{"id", entry.id},          {"time", TimeText(entry.time)}, {"chip", entry.chip},
+            {"type", entry.type},      {"source", entry.source},       {"file", entry.file},
+            {"check", entry.check},    {"version", entry.version},     {"sha256", entry.sha256},
+            {"note", entry.note},      {"login", entry.login},         {"technician", entry.technician},
+            {"machine", entry.machine}};
 }
 
 QJsonObject JournalJson(const JournalEntry& row)
 {
-    return {{"id", row.id},     {"time", TimeText(row.time)}, {"operation", row.operation}, {"chip", row.chip},
-            {"type", row.type}, {"result", row.result},       {"sha256", row.sha256}};
+    return {{"id", row.id},          {"time", TimeText(row.time)}, {"operation", row.operation},
+            {"chip", row.chip},      {"type", row.type},           {"result", row.result},
+            {"sha256", row.sha256},  {"login", row.login},         {"technician", row.technician},
+            {"machine", row.machine}};
 }
 
 // --limit N and --since DATE; nothing, and said, when one of them is not understood. A date
@@ -132,7 +145,8 @@ int RunShow(const QStringList& args)
     if (!entry) return status;
     const QJsonObject fields = EntryJson(*entry);
     QTextStream out(stdout);
-    for (const char* name : {"id", "time", "chip", "type", "source", "file", "check", "version", "sha256", "note"})
+    for (const char* name : {"id", "time", "chip", "type", "source", "file", "check", "version", "sha256", "note",
+                             "login", "technician", "machine"})
         out << name << ": " << PrintableText(fields.value(QLatin1String(name)).toVariant().toString()) << '\n';
     return ExitDone;
 }
@@ -186,8 +200,7 @@ int RunNote(const QStringList& args)
     const auto id = EntryId(line.positional()[0]);
     if (!id) return ExitInputRefused;
     CliArchive cli;
-    const ArchiveResult result = cli.archive().Note(*id, line.positional()[1]);
-    return result.ok() ? ExitDone : Fail(ExitInputRefused, result.failure);
+    return ChangeStatus(cli.archive().Note(*id, line.positional()[1]));
 }
 
 int RunDelete(const QStringList& args)
@@ -197,8 +210,43 @@ int RunDelete(const QStringList& args)
     const auto id = EntryId(line.positional()[0]);
     if (!id) return ExitInputRefused;
     CliArchive cli;
-    const ArchiveResult result = cli.archive().Delete(*id);
-    return result.ok() ? ExitDone : Fail(ExitInputRefused, result.failure);
+    return ChangeStatus(cli.archive().Delete(*id));
+}
+
+int RunUndelete(const QStringList& args)
+{
+    const CommandLine line(args, {}, {});
+    if (const auto status = CheckInvocation(line, 1, QStringLiteral("archive undelete ID"), false)) return *status;
+    const auto id = EntryId(line.positional()[0]);
+    if (!id) return ExitInputRefused;
+    CliArchive cli;
+    return ChangeStatus(cli.archive().Undelete(*id));
+}
+
+// Prints the statements that set the archive up, or runs them as the login of the address (the
+// owner of the tables on a shared server).
+int RunInit(const QStringList& args)
+{
+    const QString run = QStringLiteral("--run");
+    const CommandLine line(args, {}, {run});
+    if (const auto status = CheckInvocation(line, 0, QStringLiteral("archive init [--run]"), false)) return *status;
+    CliArchive cli;
+    if (line.has(run)) {
+        const ArchiveResult result = cli.archive().Initialise();
+        return result.ok() ? ExitDone : Fail(ExitDeviceFailure, result.failure);
+    }
+    const ArchiveLocation& location = cli.archive().location();
+    QStringList script = ArchiveSchemaScript(location.kind);
+    if (location.kind == ArchiveLocation::Kind::PostgreSQL) script << ArchiveAccessScript();
+    QTextStream out(stdout);
+    out << "-- The chip archive's tables";
+    if (location.kind == ArchiveLocation::Kind::PostgreSQL)
+        out << ", its technicians' role " << TechnicianRole << " and what that role may do.\n"
+            << "-- Run as the role that is to own the tables; each technician then logs in as a member:\n"
+            << "--   CREATE ROLE tech1 LOGIN PASSWORD '...' IN ROLE " << TechnicianRole;
+    out << ".\n-- Every statement may be run again.\n";
+    for (const QString& statement : script) out << statement << ";\n";
+    return ExitDone;
 }
 
 int RunLog(const QStringList& args)
@@ -235,7 +283,7 @@ struct Subcommand {
     int (*run)(const QStringList& args);
 };
 
-constexpr std::array<Subcommand, 7> Subcommands{{
+constexpr std::array<Subcommand, 9> Subcommands{{
     {"list", RunList},
     {"show", RunShow},
     {"export", RunExport},
@@ -243,6 +291,8 @@ constexpr std::array<Subcommand, 7> Subcommands{{
     {"note", RunNote},
     {"log", RunLog},
     {"delete", RunDelete},
+    {"undelete", RunUndelete},
+    {"init", RunInit},
 }};
 
 int RunArchive(const QStringList& args)
@@ -250,7 +300,7 @@ int RunArchive(const QStringList& args)
     for (const Subcommand& subcommand : Subcommands)
         if (args.value(0) == QLatin1String(subcommand.name)) return subcommand.run(args.mid(1));
     return Fail(ExitBadArguments,
-                QStringLiteral("archive needs one of list, show, export, restore, note, log, delete"));
+                QStringLiteral("archive needs one of list, show, export, restore, note, log, delete, undelete, init"));
 }
 
 constexpr std::array<CliCommand, 1> Commands{{
@@ -261,7 +311,9 @@ constexpr std::array<CliCommand, 1> Commands{{
      "  kavro-cli archive restore ID CHIP [--verify] [--no-backup] [--port PATH] [--trace]\n"
      "  kavro-cli archive note ID TEXT\n"
      "  kavro-cli archive log [--json] [--limit N] [--since DATE]\n"
-     "  kavro-cli archive delete ID",
+     "  kavro-cli archive delete ID\n"
+     "  kavro-cli archive undelete ID\n"
+     "  kavro-cli archive init [--run]",
      RunArchive},
 }};
 

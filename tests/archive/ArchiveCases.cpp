@@ -3,6 +3,7 @@
 #include "support/TestFiles.h"
 
 #include <QCryptographicHash>
+#include <QSysInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -20,9 +21,10 @@ ArchiveEntry SampleEntry(const QString& note = {}, const QString& type = QString
     return entry;
 }
 
-int CountImages(const QString& location)
+// Runs the statements through a connection of its own: what is stored, not what the class says.
+// The first value of the last statement's first row, -1 when there is none.
+int RunSql(const QString& location, const QStringList& statements)
 {
-    // Counted through a connection of its own: what is stored, not what the class says.
     const ArchiveLocation where = ParseArchiveLocation(location);
     const bool sqlite = where.kind == ArchiveLocation::Kind::SQLite;
     int count = -1;
@@ -38,7 +40,8 @@ int CountImages(const QString& location)
         }
         if (db.open()) {
             QSqlQuery query(db);
-            if (query.exec("SELECT COUNT(*) FROM images") && query.next()) count = query.value(0).toInt();
+            for (const QString& statement : statements) count = query.exec(statement) && query.next() ? 0 : -1;
+            if (count == 0) count = query.value(0).toInt();
         }
     }
     QSqlDatabase::removeDatabase("count");
@@ -74,6 +77,8 @@ QList<qint64> IndexedSearch(const QString& location, const ArchiveFilter& filter
     return found;
 }
 
+int CountImages(const QString& location) { return RunSql(location, {"SELECT COUNT(*) FROM images"}); }
+
 } // namespace
 
 int RunArchiveWriter(int argc, char* argv[])
@@ -90,16 +95,19 @@ int RunArchiveWriter(int argc, char* argv[])
 
 void ArchiveCases::init()
 {
-    // Every case starts from an empty archive.
+    // Every case starts from an empty archive: emptied by hand, as the archive itself only marks
+    // what it deletes.
     ChipArchive archive(ParseArchiveLocation(location_));
-    const auto entries = archive.List();
-    QVERIFY2(entries, qPrintable(archive.lastFailure()));
-    for (const ArchiveEntry& entry : *entries) QVERIFY(archive.Delete(entry.id).ok());
+    QVERIFY2(archive.List(), qPrintable(archive.lastFailure()));
+    RunSql(location_, {"DELETE FROM journal", "DELETE FROM entries", "DELETE FROM images"});
+    QCOMPARE(CountImages(location_), 0);
 }
 
 void ArchiveCases::anEntryKeepsEveryFieldAndItsImageByteForByte()
 {
+    qputenv("KAVRO_TECHNICIAN", "Иван Петров");
     ChipArchive archive(ParseArchiveLocation(location_));
+    qunsetenv("KAVRO_TECHNICIAN");
     ArchiveEntry entry = SampleEntry(QStringLiteral("ул. Лесная, 5, подъезд 2"));
     entry.time = QDateTime(QDate(2024, 3, 1), QTime(9, 15, 30, 250), Qt::UTC);
     // Every byte value, a zero byte first, survives the database.
@@ -120,13 +128,18 @@ void ArchiveCases::anEntryKeepsEveryFieldAndItsImageByteForByte()
     QCOMPARE(kept->check, entry.check);
     QCOMPARE(kept->version, QStringLiteral(KAVRO_VERSION));
     QCOMPARE(kept->note, entry.note);
+    // Who made it: the database's login (the system user for a file), the technician as configured,
+    // the machine by its host name when not configured.
+    QVERIFY(!kept->login.isEmpty());
+    QCOMPARE(kept->technician, QStringLiteral("Иван Петров"));
+    QCOMPARE(kept->machine, QSysInfo::machineHostName());
     QCOMPARE(kept->sha256, QString(QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex()));
     QCOMPARE(other.Image(kept->sha256), std::optional<QByteArray>(image));
     QVERIFY(!other.Entry(added.id + 1000));
     QVERIFY(other.lastFailure().contains(other.location().displayName()));
 }
 
-void ArchiveCases::anImageIsStoredOnceAndGoesWithTheLastEntryUsingIt()
+void ArchiveCases::anImageIsStoredOnceAndADeleteIsAMarkTakenBack()
 {
     ChipArchive archive(ParseArchiveLocation(location_));
     const ArchiveResult first = archive.Add(SampleEntry(), Pattern(2048));
@@ -136,13 +149,21 @@ void ArchiveCases::anImageIsStoredOnceAndGoesWithTheLastEntryUsingIt()
     QVERIFY(first.id != second.id);
     QCOMPARE(CountImages(location_), 2);
 
+    // A deleted entry is neither listed nor given; its image stays.
     QVERIFY(archive.Delete(first.id).ok());
-    QCOMPARE(archive.Image(ChipArchive::Sha256(Pattern(2048))), std::optional<QByteArray>(Pattern(2048)));
     QVERIFY(archive.Delete(second.id).ok());
-    QVERIFY(!archive.Image(ChipArchive::Sha256(Pattern(2048))));
-    QCOMPARE(CountImages(location_), 1);
-    // A deleted entry stays deleted; deleting it again says so.
-    QVERIFY(!archive.Delete(first.id).ok());
+    QCOMPARE(archive.List()->size(), 1);
+    QVERIFY(!archive.Entry(first.id));
+    QCOMPARE(CountImages(location_), 2);
+    // A deleted entry stays deleted; deleting it again says there is no such entry.
+    const ArchiveResult again = archive.Delete(first.id);
+    QVERIFY(!again.ok() && again.noSuchEntry);
+
+    QVERIFY(archive.Undelete(first.id).ok());
+    QCOMPARE(archive.List()->size(), 2);
+    QCOMPARE(archive.Image(archive.Entry(first.id)->sha256), std::optional<QByteArray>(Pattern(2048)));
+    const ArchiveResult notDeleted = archive.Undelete(first.id);
+    QVERIFY(!notDeleted.ok() && notDeleted.noSuchEntry);
 }
 
 void ArchiveCases::theListIsNewestFirstAndSearchesNotesAndTypes()

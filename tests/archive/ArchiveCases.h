@@ -20,7 +20,7 @@ public:
 private slots:
     void init();
     void anEntryKeepsEveryFieldAndItsImageByteForByte();
-    void anImageIsStoredOnceAndGoesWithTheLastEntryUsingIt();
+    void anImageIsStoredOnceAndADeleteIsAMarkTakenBack();
     void theListIsNewestFirstAndSearchesNotesAndTypes();
     void aListIsReadAPageAtATimeAndTheSearchFollowsEveryChange();
     void onlyTheNoteOfAnEntryChanges();

@@ -15,6 +15,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 QJsonArray Json(const CliRun& run) { return QJsonDocument::fromJson(run.out.toUtf8()).array(); }
@@ -192,6 +198,30 @@ private slots:
         QCOMPARE(kept.size(), 1);
         QCOMPARE(ReadAll(data_.filePath("kavro/archive-fallback/" + kept[0])), Pattern(2048, 6));
         QCOMPARE(RunCli({"archive", "list"}).status, 3);
+    }
+
+    void anAddressThatDoesNotReadIsRefusedAndNothingIsSent()
+    {
+        // A listener where the address's port is: read the old way, the address went to
+        // localhost with the first part of the password.
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        QVERIFY(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+        QVERIFY(::listen(listener, 8) == 0);
+        QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0);
+        const QString port = QString::number(ntohs(address.sin_port));
+        qputenv("KAVRO_ARCHIVE", QString("postgresql://tech1:Tech1-P@ss@localhost:%1/kavro").arg(port).toUtf8());
+
+        const CliRun run = RunCli({"archive", "list"});
+        QCOMPARE(run.status, 3);
+        QVERIFY2(run.err.contains("postgresql://tech1:***@localhost:" + port + "/kavro"), qPrintable(run.err));
+        QVERIFY(!run.err.contains("Tech1-P"));
+        pollfd waiting{listener, POLLIN, 0};
+        QCOMPARE(::poll(&waiting, 1, 0), 0);
+        ::close(listener);
     }
 };
 

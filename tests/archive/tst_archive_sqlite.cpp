@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -63,6 +64,43 @@ private slots:
         QVERIFY(!server.displayName().contains("secret"));
     }
 
+    void aServerAddressIsReadOneWayOrRefusedWithItsPasswordHidden_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("shown"); // empty: the address reads
+        QTest::newRow("escaped @") << "postgresql://tech1:Tech1-P%40ss@db.example:54330/kavro?sslmode=verify-full"
+                                   << QString();
+        QTest::newRow("@ not escaped") << "postgresql://tech1:Tech1-P@ss@db.example:54330/kavro"
+                                       << "postgresql://tech1:***@db.example:54330/kavro";
+        QTest::newRow("/ not escaped") << "postgresql://tech1:Tech1/P@ss@db.example/kavro"
+                                       << "postgresql://tech1:***@db.example/kavro";
+        QTest::newRow("port not a number") << "postgresql://tech1:Tech1-Pass@db.example:5x/kavro"
+                                           << "postgresql://tech1:***@db.example:5x/kavro";
+        QTest::newRow("; in a parameter") << "postgresql://tech1:Tech1-Pass@db.example/kavro?application_name=a;b"
+                                          << "postgresql://tech1:***@db.example/kavro?application_name=a;b";
+    }
+
+    void aServerAddressIsReadOneWayOrRefusedWithItsPasswordHidden()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, shown);
+        const ArchiveLocation location = ParseArchiveLocation(address);
+        QCOMPARE(location.unreadable, !shown.isEmpty());
+        QVERIFY(!location.displayName().contains("Tech1"));
+        if (location.unreadable) {
+            QCOMPARE(location.displayName(), shown);
+            ChipArchive archive(location);
+            QVERIFY(!archive.List());
+            QVERIFY(archive.lastFailure().contains(shown));
+            QVERIFY(!archive.lastFailure().contains("Tech1"));
+        } else {
+            QCOMPARE(location.password, QStringLiteral("Tech1-P@ss"));
+            QCOMPARE(location.host, QStringLiteral("db.example"));
+            QCOMPARE(location.parameters.value(0),
+                     std::make_pair(QStringLiteral("sslmode"), QStringLiteral("verify-full")));
+        }
+    }
+
     void aDamagedDatabaseFileNamesItAndKeepsTheImageAsAFile()
     {
         const QString file = data_.filePath("damaged.sqlite");
@@ -93,6 +131,40 @@ private slots:
         QSqlDatabase::removeDatabase("other program");
         // Once the other program lets go, entries are kept again.
         QVERIFY(archive.Add(entry(), Pattern(2048, 6)).ok());
+    }
+
+    void anArchiveOfAnEarlierVersionIsBroughtUpToDateWithItsEntries()
+    {
+        // The tables as programs made them before they recorded their steps.
+        const QString file = data_.filePath("earlier.sqlite");
+        {
+            QSqlDatabase earlier = QSqlDatabase::addDatabase("QSQLITE", "earlier program");
+            earlier.setDatabaseName(file);
+            QVERIFY(earlier.open());
+            QSqlQuery query(earlier);
+            for (const char* statement :
+                 {"CREATE TABLE images (sha256 TEXT PRIMARY KEY, bytes BLOB NOT NULL)",
+                  "CREATE TABLE entries (id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL, chip TEXT NOT NULL, "
+                  "type TEXT NOT NULL, source TEXT NOT NULL, file TEXT NOT NULL, \"check\" TEXT NOT NULL, version TEXT "
+                  "NOT NULL, sha256 TEXT NOT NULL REFERENCES images(sha256), note TEXT NOT NULL)",
+                  "CREATE TABLE journal (id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL, operation TEXT NOT "
+                  "NULL, chip TEXT NOT NULL, type TEXT NOT NULL, result TEXT NOT NULL, sha256 TEXT NOT NULL)",
+                  "INSERT INTO images VALUES ('abc', x'0102')",
+                  "INSERT INTO entries (time, chip, type, source, file, \"check\", version, sha256, note) VALUES "
+                  "('2024-03-01T09:15:30.250Z', '24C16', 'T150', 'read', 'a.kvr', 'none', '0.0.9', 'abc', 'Лесная 5')"})
+                QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+        }
+        QSqlDatabase::removeDatabase("earlier program");
+
+        ChipArchive archive(ParseArchiveLocation(file));
+        const auto entries = archive.List();
+        QVERIFY2(entries, qPrintable(archive.lastFailure()));
+        QCOMPARE(entries->size(), 1);
+        QCOMPARE(entries->at(0).note, QStringLiteral("Лесная 5"));
+        QCOMPARE(entries->at(0).login, QString()); // made before logins were recorded
+        QVERIFY(archive.Add(entry(), Pattern(64)).ok());
+        QVERIFY(archive.Delete(entries->at(0).id).ok());
+        QCOMPARE(archive.List()->size(), 1);
     }
 
     void anUnreachableServerNamesItAndKeepsTheImageAsAFile()

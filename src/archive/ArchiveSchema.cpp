@@ -1,0 +1,172 @@
+#include "archive/ArchiveSchema.h"
+
+#include "archive/ArchiveTime.h"
+#include "archive/ListingIndexes.h"
+
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+
+namespace {
+
+// The statements of one step, for each database. A later step is one more row.
+struct SchemaStep {
+    int version;
+    QStringList sqlite;
+    QStringList postgresql;
+};
+
+const QList<SchemaStep>& Steps()
+{
+    // clang-format off
+    static const QList<SchemaStep> steps{
+        // The first tables: images stored once by hash, the entries using them, the journal.
+        {1,
+         {"CREATE TABLE IF NOT EXISTS images (sha256 TEXT PRIMARY KEY, bytes BLOB NOT NULL)",
+          "CREATE TABLE IF NOT EXISTS entries (id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL, "
+          "chip TEXT NOT NULL, type TEXT NOT NULL, source TEXT NOT NULL, file TEXT NOT NULL, \"check\" TEXT NOT NULL, "
+          "version TEXT NOT NULL, sha256 TEXT NOT NULL REFERENCES images(sha256), note TEXT NOT NULL)",
+          "CREATE INDEX IF NOT EXISTS entries_by_time ON entries (time)",
+          "CREATE TABLE IF NOT EXISTS journal (id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL, "
+          "operation TEXT NOT NULL, chip TEXT NOT NULL, type TEXT NOT NULL, result TEXT NOT NULL, sha256 TEXT NOT NULL)"},
+         {"CREATE TABLE IF NOT EXISTS images (sha256 TEXT PRIMARY KEY, bytes BYTEA NOT NULL)",
+          "CREATE TABLE IF NOT EXISTS entries (id BIGSERIAL PRIMARY KEY, time TEXT NOT NULL, "
+          "chip TEXT NOT NULL, type TEXT NOT NULL, source TEXT NOT NULL, file TEXT NOT NULL, \"check\" TEXT NOT NULL, "
+          "version TEXT NOT NULL, sha256 TEXT NOT NULL REFERENCES images(sha256), note TEXT NOT NULL)",
+          "CREATE INDEX IF NOT EXISTS entries_by_time ON entries (time)",
+          "CREATE TABLE IF NOT EXISTS journal (id BIGSERIAL PRIMARY KEY, time TEXT NOT NULL, "
+          "operation TEXT NOT NULL, chip TEXT NOT NULL, type TEXT NOT NULL, result TEXT NOT NULL, sha256 TEXT NOT NULL)"}},
+        // Who made each entry and journal row (the database login, the technician and machine as
+        // configured), and a delete as a mark that its owner can take back.
+        {2,
+         {"ALTER TABLE entries ADD COLUMN login TEXT NOT NULL DEFAULT ''",
+          "ALTER TABLE entries ADD COLUMN technician TEXT NOT NULL DEFAULT ''",
+          "ALTER TABLE entries ADD COLUMN machine TEXT NOT NULL DEFAULT ''",
+          "ALTER TABLE entries ADD COLUMN deleted BOOLEAN NOT NULL DEFAULT FALSE",
+          "ALTER TABLE journal ADD COLUMN login TEXT NOT NULL DEFAULT ''",
+          "ALTER TABLE journal ADD COLUMN technician TEXT NOT NULL DEFAULT ''",
+          "ALTER TABLE journal ADD COLUMN machine TEXT NOT NULL DEFAULT ''"},
+         {"ALTER TABLE entries ADD COLUMN IF NOT EXISTS login TEXT NOT NULL DEFAULT ''",
+          "ALTER TABLE entries ADD COLUMN IF NOT EXISTS technician TEXT NOT NULL DEFAULT ''",
+          "ALTER TABLE entries ADD COLUMN IF NOT EXISTS machine TEXT NOT NULL DEFAULT ''",
+          "ALTER TABLE entries ADD COLUMN IF NOT EXISTS deleted BOOLEAN NOT NULL DEFAULT FALSE",
+          "ALTER TABLE journal ADD COLUMN IF NOT EXISTS login TEXT NOT NULL DEFAULT ''",
+          "ALTER TABLE journal ADD COLUMN IF NOT EXISTS technician TEXT NOT NULL DEFAULT ''",
+          "ALTER TABLE journal ADD COLUMN IF NOT EXISTS machine TEXT NOT NULL DEFAULT ''"}},
+        // The indexes that keep a large archive quick to list, search and clean up.
+        {3, ListingIndexStatements(ArchiveLocation::Kind::SQLite),
+         ListingIndexStatements(ArchiveLocation::Kind::PostgreSQL)},
+    };
+    // clang-format on
+    return steps;
+}
+
+const QString VersionTable =
+    QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER PRIMARY KEY, time TEXT NOT NULL)");
+const QString RecordStep =
+    QStringLiteral("INSERT INTO schema_version (version, time) VALUES (?, ?) ON CONFLICT (version) DO NOTHING");
+// The lock every program takes before it changes the tables ("KAVROSC" in ASCII); released with
+// the transaction.
+const QString SchemaLock = QStringLiteral("SELECT pg_advisory_xact_lock(21202225409741635)");
+
+const QStringList& StatementsOf(const SchemaStep& step, ArchiveLocation::Kind kind)
+{
+    return kind == ArchiveLocation::Kind::SQLite ? step.sqlite : step.postgresql;
+}
+
+// The newest step recorded; 0 for a database with no record of steps (new, or made before steps
+// were recorded: the first step's tables are made only where missing).
+int RecordedVersion(QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) || !query.next()) return 0;
+    return query.value(0).toInt();
+}
+
+} // namespace
+
+int ArchiveSchemaVersion() { return Steps().constLast().version; }
+
+bool UpgradeArchiveSchema(QSqlDatabase& db, ArchiveLocation::Kind kind, QString* failure)
+{
+    if (RecordedVersion(db) >= ArchiveSchemaVersion()) return true;
+    const bool sqlite = kind == ArchiveLocation::Kind::SQLite;
+    QSqlQuery query(db);
+    // Statements with no values are run as they are: PostgreSQL prepares neither BEGIN nor DDL.
+    const auto run = [&](const QString& statement, const QVariantList& values = {}) {
+        bool done = false;
+        if (values.isEmpty()) {
+            done = query.exec(statement);
+        } else if (query.prepare(statement)) {
+            for (const QVariant& value : values) query.addBindValue(value);
+            done = query.exec();
+        }
+        query.finish();
+        return done;
+    };
+    // SQLite's IMMEDIATE transaction holds the file's write lock from its start: the second
+    // program waits, then finds the steps taken.
+    bool done = run(sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")) &&
+                (sqlite || run(SchemaLock)) && run(VersionTable);
+    const int recorded = done ? RecordedVersion(db) : 0;
+    for (const SchemaStep& step : Steps()) {
+        if (!done || step.version <= recorded) continue;
+        for (const QString& statement : StatementsOf(step, kind)) done = done && run(statement);
+        done = done && run(RecordStep, {step.version, ArchiveTimeText(QDateTime::currentDateTimeUtc())});
+    }
+    if (done && run(QStringLiteral("COMMIT"))) return true;
+    *failure = query.lastError().text();
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    return false;
+}
+
+QStringList ArchiveSchemaScript(ArchiveLocation::Kind kind)
+{
+    const bool sqlite = kind == ArchiveLocation::Kind::SQLite;
+    QStringList script{sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")};
+    if (!sqlite) script << SchemaLock;
+    script << VersionTable;
+    for (const SchemaStep& step : Steps()) {
+        script << StatementsOf(step, kind);
+        script << QString(RecordStep)
+                      .replace(QStringLiteral("(?, ?)"), QStringLiteral("(%1, '%2')")
+                                                             .arg(step.version)
+                                                             .arg(ArchiveTimeText(QDateTime::currentDateTimeUtc())));
+    }
+    script << QStringLiteral("COMMIT");
+    return script;
+}
+
+QStringList ArchiveAccessScript()
+{
+    const QString role = TechnicianRole;
+    return {
+        QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '%1') THEN "
+                       "CREATE ROLE %1 NOLOGIN; END IF; END $$")
+            .arg(role),
+        QStringLiteral("GRANT SELECT ON schema_version, images, entries, journal TO %1").arg(role),
+        QStringLiteral("GRANT INSERT ON images, entries, journal TO %1").arg(role),
+        QStringLiteral("GRANT UPDATE (note) ON entries TO %1").arg(role),
+        QStringLiteral("GRANT USAGE ON SEQUENCE entries_id_seq, journal_id_seq TO %1").arg(role),
+        // The owner of the tables is not bound by their row policies: it deletes and brings back.
+        QStringLiteral("ALTER TABLE entries ENABLE ROW LEVEL SECURITY"),
+        QStringLiteral("ALTER TABLE journal ENABLE ROW LEVEL SECURITY"),
+        QStringLiteral("DROP POLICY IF EXISTS everyone_reads ON entries"),
+        QStringLiteral("CREATE POLICY everyone_reads ON entries FOR SELECT TO %1 USING (true)").arg(role),
+        QStringLiteral("DROP POLICY IF EXISTS adds_own ON entries"),
+        QStringLiteral("CREATE POLICY adds_own ON entries FOR INSERT TO %1 WITH CHECK (login = current_user)")
+            .arg(role),
+        QStringLiteral("DROP POLICY IF EXISTS notes_own ON entries"),
+        QStringLiteral("CREATE POLICY notes_own ON entries FOR UPDATE TO %1 USING (login = current_user) "
+                       "WITH CHECK (login = current_user)")
+            .arg(role),
+        QStringLiteral("DROP POLICY IF EXISTS everyone_reads ON journal"),
+        QStringLiteral("CREATE POLICY everyone_reads ON journal FOR SELECT TO %1 USING (true)").arg(role),
+        QStringLiteral("DROP POLICY IF EXISTS adds_own ON journal"),
+        QStringLiteral("CREATE POLICY adds_own ON journal FOR INSERT TO %1 WITH CHECK (login = current_user)")
+            .arg(role),
+    };
+}
