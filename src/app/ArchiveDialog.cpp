@@ -3,6 +3,7 @@
 #include "app/DifferenceList.h"
 
 #include "app/ArchiveEntryModel.h"
+#include "archive/ArchiveFallback.h"
 #include "model/FileIO.h"
 #include "model/Prompts.h"
 #include "views/StringGrid.h"
@@ -38,6 +39,8 @@ constexpr Bilingual CompareDocumentCaption{"Ср&авнить с докумен�
 constexpr Bilingual CloseCaption{"Зак&рыть", "C&lose"};
 constexpr Bilingual DifferencesCaption{"Раз&личия:", "Di&fferences:"};
 constexpr Bilingual EntryCount{"Записей: %1", "Entries: %1"};
+constexpr Bilingual WaitingCount{"; ещё %1 в файлах, ещё не принятых в архив",
+                                 "; %1 more in files not yet taken into the archive"};
 constexpr Bilingual NoDocument{"Документ не открыт: сравнивать не с чем.", "No document is open to compare with."};
 constexpr Bilingual NoteNotSaved{"Заметка к записи %1 изменена, но не сохранена. Сохранить её?",
                                  "The note of entry %1 was changed and not saved. Save it?"};
@@ -129,6 +132,7 @@ ArchiveDialog::ArchiveDialog(ArchiveDialogHost host, QWidget* parent) : QDialog(
         oneEntryButtons_.append(button);
     }
     oneEntryButtons_.append(saveNote);
+    archiveOnlyButtons_ = {saveNote, findChild<QPushButton*>(QStringLiteral("ArchiveDelete"))};
     compareButton_ = AddButton("ArchiveCompare", CompareCaption, &ArchiveDialog::CompareEntries);
     actions->addWidget(compareButton_);
     actions->addStretch(1);
@@ -174,9 +178,20 @@ void ArchiveDialog::done(int result)
 void ArchiveDialog::Refresh()
 {
     KeepTypedNote();
-    const std::optional<QList<ArchiveEntry>> found = host_.archive.List({noteFilter_->text(), typeFilter_->text()});
-    model_->setEntries(found ? *found : QList<ArchiveEntry>{});
-    status_->setText(found ? EntryCount.in(host_.language).arg(found->size()) : host_.archive.lastFailure());
+    const ArchiveFilter filter{noteFilter_->text(), typeFilter_->text()};
+    const std::optional<QList<ArchiveEntry>> found = host_.archive.List(filter);
+    const QString failure = host_.archive.lastFailure();
+    // What the archive could not take waits in fallback files for the next time it opens; it is
+    // listed first, marked, and opens, saves and compares as the archive's entries do.
+    QList<ArchiveEntry> shown;
+    for (const ArchiveEntry& entry : EntriesKeptAsFallback(host_.language))
+        if (filter.matches(entry)) shown.append(entry);
+    const qsizetype waiting = shown.size();
+    if (found) shown += *found;
+    model_->setEntries(shown);
+    QString status = found ? EntryCount.in(host_.language).arg(found->size()) : failure;
+    if (waiting > 0) status += WaitingCount.in(host_.language).arg(waiting);
+    status_->setText(status);
     SelectionChanged();
 }
 
@@ -193,8 +208,11 @@ void ArchiveDialog::SelectionChanged()
     const QList<ArchiveEntry> selected = SelectedEntries();
     for (QPushButton* button : oneEntryButtons_) button->setEnabled(selected.size() == 1);
     compareButton_->setEnabled(selected.size() == 2);
-    noteText_->setEnabled(selected.size() == 1);
-    notedEntry_ = selected.size() == 1 ? std::optional(selected.constFirst().id) : std::nullopt;
+    // An entry still in a fallback file has no number to note or delete by until it is taken in.
+    const bool inArchive = selected.size() == 1 && selected.constFirst().fallbackFile.isEmpty();
+    for (QPushButton* button : archiveOnlyButtons_) button->setEnabled(inArchive);
+    noteText_->setEnabled(inArchive);
+    notedEntry_ = inArchive ? std::optional(selected.constFirst().id) : std::nullopt;
     storedNote_ = selected.size() == 1 ? selected.constFirst().note : QString();
     noteText_->setPlainText(storedNote_);
 }
@@ -222,7 +240,7 @@ void ArchiveDialog::ShowFailure(const QString& text)
 
 std::optional<QByteArray> ArchiveDialog::ImageOf(const ArchiveEntry& entry)
 {
-    std::optional<QByteArray> image = host_.archive.Image(entry.sha256);
+    std::optional<QByteArray> image = host_.archive.Image(entry);
     if (!image) ShowFailure(host_.archive.lastFailure());
     return image;
 }

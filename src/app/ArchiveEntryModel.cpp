@@ -13,6 +13,8 @@ constexpr std::array<Bilingual, ArchiveEntryModel::ColumnCount> Headers{{
     {"Файл", "File"},
 }};
 
+constexpr Bilingual NotYetInArchive{"%1 — ещё не в архиве, в файле %2", "%1 — not yet in the archive, kept in %2"};
+
 struct SourceWords {
     const QString& source;
     Bilingual words;
@@ -62,7 +64,10 @@ QVariant ArchiveEntryModel::data(const QModelIndex& index, int role) const
     case Time: return shown.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     case Chip: return shown.chip;
     case Type: return shown.type;
-    case Source: return SourceText(shown.source, language_);
+    case Source:
+        if (!shown.fallbackFile.isEmpty())
+            return NotYetInArchive.in(language_).arg(SourceText(shown.source, language_), shown.fallbackFile);
+        return SourceText(shown.source, language_);
     case Note: return shown.note;
     case File: return shown.file;
     default: return {};

@@ -15,6 +15,8 @@ QString ArchiveDataFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/kavro");
 }
 
+QString LocalArchiveFile() { return ArchiveDataFolder() + QStringLiteral("/archive.sqlite"); }
+
 ArchiveLocation ParseArchiveLocation(const QString& text)
 {
     ArchiveLocation location;
@@ -28,7 +30,7 @@ ArchiveLocation ParseArchiveLocation(const QString& text)
         location.database = url.path().mid(1);
         return location;
     }
-    location.sqliteFile = text.isEmpty() ? ArchiveDataFolder() + QStringLiteral("/archive.sqlite") : text;
+    location.sqliteFile = text.isEmpty() ? LocalArchiveFile() : text;
     return location;
 }
 

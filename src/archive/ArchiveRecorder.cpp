@@ -19,9 +19,14 @@ bool ArchiveRecorder::keep(ArchiveEntry entry, const QByteArray& image) { return
 
 bool ArchiveRecorder::keep(ArchiveEntry entry, const QByteArray& image, std::optional<JournalEntry> operation)
 {
-    const ArchiveResult result = archive_.Add(std::move(entry), image, std::move(operation));
+    // An archive that failed once in this command is not tried again: a locked one would make
+    // every step wait its whole time-out.
+    const ArchiveResult result = unusable_.isEmpty()
+                                     ? archive_.Add(std::move(entry), image, std::move(operation))
+                                     : archive_.KeepElsewhere(std::move(entry), image, std::move(operation), unusable_);
     lastKept_ = result;
     if (result.ok()) return true;
+    if (unusable_.isEmpty()) unusable_ = archive_.lastFailure();
     warn(result.failure, result.fallbackFile);
     return !result.fallbackFile.isEmpty();
 }
@@ -31,17 +36,19 @@ bool ArchiveRecorder::keepRead(const ArchiveEntry& entry, const QByteArray& imag
     // The read is journalled in the entry's own commit: one wait for the disk instead of two.
     const JournalEntry read{
         0, {}, JournalOperation::Read, entry.chip, entry.type, JournalResult::Done, ChipArchive::Sha256(image)};
-    const bool kept = keep(entry, image, read);
-    // The image went elsewhere: the journal may still take the row alone.
-    if (!lastKept_.ok()) journal(read.operation, read.chip, read.type, read.result, read.sha256);
-    return kept;
+    return keep(entry, image, read);
 }
 
 void ArchiveRecorder::journal(const QString& operation, const QString& chip, const QString& type, const QString& result,
                               const QString& sha256)
 {
-    const ArchiveResult kept = archive_.Journal({0, {}, operation, chip, type, result, sha256});
-    if (!kept.ok()) warn(kept.failure, {});
+    const JournalEntry row{0, {}, operation, chip, type, result, sha256};
+    const ArchiveResult kept =
+        unusable_.isEmpty() ? archive_.Journal(row) : archive_.KeepElsewhere(std::nullopt, {}, row, unusable_);
+    if (kept.ok()) return;
+    if (unusable_.isEmpty()) unusable_ = archive_.lastFailure();
+    // A row kept in a file is said with the archive's failure, once; a row kept nowhere always.
+    warn(kept.failure, {});
 }
 
 ArchiveRecorder::Warning WarnInMessageBox(Prompts& prompts, Language language)

@@ -1,6 +1,7 @@
 #include "archive/ChipArchive.h"
 
 #include "archive/ArchiveFallback.h"
+#include "model/FileIO.h"
 #include "archive/ArchiveTime.h"
 
 #include <QCryptographicHash>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QPluginLoader>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlDriverPlugin>
@@ -46,6 +48,7 @@ QStringList SchemaStatements(ArchiveLocation::Kind kind)
 
 const QString EntryColumns = QStringLiteral("id, time, chip, type, source, file, \"check\", version, sha256, note");
 constexpr int TypeColumn = 3;
+constexpr int Sha256Column = 8;
 constexpr int NoteColumn = 9;
 
 ArchiveEntry EntryFromRow(const QSqlQuery& row)
@@ -59,7 +62,7 @@ ArchiveEntry EntryFromRow(const QSqlQuery& row)
     entry.file = row.value(5).toString();
     entry.check = row.value(6).toString();
     entry.version = row.value(7).toString();
-    entry.sha256 = row.value(8).toString();
+    entry.sha256 = row.value(Sha256Column).toString();
     entry.note = row.value(9).toString();
     return entry;
 }
@@ -93,7 +96,19 @@ QString NewConnectionName()
     return QStringLiteral("kavro-archive-%1").arg(counter++);
 }
 
+// Filtered in the program rather than in SQL: SQLite folds the letter case of Latin letters only,
+// and notes are mostly Cyrillic addresses.
+bool Contains(const QString& text, const QString& part)
+{
+    return part.isEmpty() || text.contains(part, Qt::CaseInsensitive);
+}
+
 } // namespace
+
+bool ArchiveFilter::matches(const ArchiveEntry& entry) const
+{
+    return Contains(entry.note, noteText) && Contains(entry.type, type);
+}
 
 ChipArchive::ChipArchive(ArchiveLocation location, Language language)
         : connection_(NewConnectionName()), location_(std::move(location)), language_(language)
@@ -137,6 +152,11 @@ bool ChipArchive::open()
         return fail(
             Tr(language_, "драйвер Qt SQL %1 не установлен", "the Qt SQL driver %1 is not installed").arg(driver));
     if (sqlite) {
+        // The archive's fixed name in the data folder is refused, as the working folder's are, when
+        // a link or anything but a regular file is there: nothing is made or changed at its target.
+        if (location_.sqliteFile == LocalArchiveFile())
+            if (const FileResult check = CheckFixedName(location_.sqliteFile); !check.ok())
+                return fail(check.reason(language_));
         QDir().mkpath(QFileInfo(location_.sqliteFile).absolutePath());
         db.setDatabaseName(location_.sqliteFile);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
@@ -166,7 +186,55 @@ bool ChipArchive::open()
         }
     }
     opened_ = true;
+    TakeInFallbackFiles();
+    lastFailure_.clear();
     return true;
+}
+
+QString ChipArchive::failureOf(const QSqlQuery& query) const
+{
+    return query.lastError().isValid() ? query.lastError().text()
+                                       : QSqlDatabase::database(connection_, false).lastError().text();
+}
+
+void ChipArchive::TakeInFallbackFiles()
+{
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    for (const FallbackRecord& record : ListFallbackRecords(language_).records) {
+        QSqlQuery query(db);
+        bool taken = db.transaction();
+        // A record whose files outlived its commit (the program ended in between) is not taken twice.
+        if (taken && record.entry) {
+            const ArchiveEntry& entry = *record.entry;
+            const QString time = ArchiveTimeText(entry.time);
+            taken =
+                Run(query,
+                    QStringLiteral("INSERT INTO images (sha256, bytes) VALUES (?, ?) ON CONFLICT (sha256) DO NOTHING"),
+                    {entry.sha256, record.image}) &&
+                Run(query,
+                    QStringLiteral("INSERT INTO entries (time, chip, type, source, file, \"check\", version, sha256, "
+                                   "note) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM entries "
+                                   "WHERE time = ? AND chip = ? AND source = ? AND sha256 = ?)"),
+                    {time, entry.chip, entry.type, entry.source, entry.file, entry.check, entry.version, entry.sha256,
+                     entry.note, time, entry.chip, entry.source, entry.sha256});
+        }
+        if (taken && record.operation) {
+            const JournalEntry& row = *record.operation;
+            const QString time = ArchiveTimeText(row.time);
+            taken = Run(query,
+                        QStringLiteral("INSERT INTO journal (time, operation, chip, type, result, sha256) SELECT ?, ?, "
+                                       "?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM journal WHERE time = ? AND "
+                                       "operation = ? AND chip = ? AND result = ?)"),
+                        {time, row.operation, row.chip, row.type, row.result, row.sha256, time, row.operation, row.chip,
+                         row.result});
+        }
+        query.finish();
+        // The files go only once the commit holds what they held.
+        if (taken && db.commit())
+            RemoveFallbackRecord(record);
+        else
+            db.rollback();
+    }
 }
 
 ArchiveResult ChipArchive::Add(ArchiveEntry entry, const QByteArray& image, std::optional<JournalEntry> operation)
@@ -174,10 +242,11 @@ ArchiveResult ChipArchive::Add(ArchiveEntry entry, const QByteArray& image, std:
     if (!entry.time.isValid()) entry.time = QDateTime::currentDateTimeUtc();
     if (entry.version.isEmpty()) entry.version = QStringLiteral(KAVRO_VERSION);
     entry.sha256 = Sha256(image);
-    ArchiveResult result;
+    if (operation && !operation->time.isValid()) operation->time = entry.time;
     if (open()) {
         QSqlDatabase db = QSqlDatabase::database(connection_, false);
         QSqlQuery query(db);
+        ArchiveResult result;
         const bool added =
             db.transaction() &&
             Run(query,
@@ -191,14 +260,27 @@ ArchiveResult ChipArchive::Add(ArchiveEntry entry, const QByteArray& image, std:
             query.next();
         if (added) result.id = query.value(0).toLongLong();
         query.finish();
-        const bool journalled = added && (!operation || InsertJournalRow(query, *operation));
+        JournalEntry row = operation.value_or(JournalEntry{});
+        const bool journalled = added && (!operation || InsertJournalRow(query, row));
         query.finish();
         if (journalled && db.commit()) return result;
-        fail(query.lastError().isValid() ? query.lastError().text() : db.lastError().text());
+        fail(failureOf(query));
         db.rollback();
     }
-    result.failure = lastFailure_;
-    const FileResult kept = KeepImageAsFallbackFile(entry.time, entry.chip, entry.sha256, image);
+    return KeepElsewhere(entry, image, operation, lastFailure_);
+}
+
+ArchiveResult ChipArchive::KeepElsewhere(std::optional<ArchiveEntry> entry, const QByteArray& image,
+                                         std::optional<JournalEntry> operation, const QString& failure)
+{
+    if (entry) {
+        if (!entry->time.isValid()) entry->time = QDateTime::currentDateTimeUtc();
+        if (entry->version.isEmpty()) entry->version = QStringLiteral(KAVRO_VERSION);
+        entry->sha256 = Sha256(image);
+    }
+    if (operation && !operation->time.isValid()) operation->time = QDateTime::currentDateTimeUtc();
+    ArchiveResult result{0, failure, {}};
+    const FileResult kept = KeepAsFallback(entry, image, operation);
     if (kept.ok())
         result.fallbackFile = kept.path;
     else
@@ -216,14 +298,11 @@ std::optional<QList<ArchiveEntry>> ChipArchive::List(const ArchiveFilter& filter
         fail(query.lastError().text());
         return std::nullopt;
     }
-    // Filtered here rather than in SQL: SQLite folds the letter case of Latin letters only, and
-    // notes are mostly Cyrillic addresses. A row is made into an entry only once it matches.
-    const auto matches = [](const QVariant& column, const QString& text) {
-        return text.isEmpty() || column.toString().contains(text, Qt::CaseInsensitive);
-    };
+    // A row is made into an entry only once it matches.
     QList<ArchiveEntry> entries;
     while (query.next()) {
-        if (matches(query.value(NoteColumn), filter.noteText) && matches(query.value(TypeColumn), filter.type))
+        if (Contains(query.value(NoteColumn).toString(), filter.noteText) &&
+            Contains(query.value(TypeColumn).toString(), filter.type))
             entries.append(EntryFromRow(query));
     }
     return entries;
@@ -246,8 +325,9 @@ std::optional<ArchiveEntry> ChipArchive::Entry(qint64 id)
     return EntryFromRow(query);
 }
 
-std::optional<QByteArray> ChipArchive::Image(const QString& sha256)
+std::optional<QByteArray> ChipArchive::StoredImage(const QString& sha256, bool& damaged)
 {
+    damaged = false;
     if (!open()) return std::nullopt;
     QSqlQuery query(QSqlDatabase::database(connection_, false));
     if (!Run(query, QStringLiteral("SELECT bytes FROM images WHERE sha256 = ?"), {sha256})) {
@@ -259,15 +339,93 @@ std::optional<QByteArray> ChipArchive::Image(const QString& sha256)
                            .arg(location_.displayName(), sha256);
         return std::nullopt;
     }
-    return query.value(0).toByteArray();
+    QByteArray image = query.value(0).toByteArray();
+    // Neither database checks what a changed row or a flipped bit on the disk did to the bytes.
+    damaged = Sha256(image) != sha256;
+    if (damaged) return std::nullopt;
+    return image;
+}
+
+std::optional<QByteArray> ChipArchive::Image(const QString& sha256)
+{
+    bool damaged = false;
+    auto image = StoredImage(sha256, damaged);
+    if (damaged)
+        lastFailure_ =
+            Tr(language_,
+               "Образ %2 в архиве микросхем %1 повреждён: его байты не совпадают с его SHA-256; он не используется.",
+               "The image %2 in the chip archive %1 is damaged: its bytes no longer match its SHA-256; it is not used.")
+                .arg(location_.displayName(), sha256);
+    return image;
+}
+
+std::optional<QByteArray> ChipArchive::Image(const ArchiveEntry& entry)
+{
+    if (!entry.fallbackFile.isEmpty()) {
+        // Not yet taken in: the file's image, checked as the archive's are.
+        for (const FallbackRecord& record : ListFallbackRecords(language_).records)
+            if (record.entry && record.entry->fallbackFile == entry.fallbackFile) return record.image;
+        lastFailure_ =
+            Tr(language_, "Файл %1 больше не содержит образ записи.", "The file %1 no longer holds the entry's image.")
+                .arg(entry.fallbackFile);
+        return std::nullopt;
+    }
+    bool damaged = false;
+    auto image = StoredImage(entry.sha256, damaged);
+    if (damaged)
+        lastFailure_ = Tr(language_,
+                          "Образ записи %2 в архиве микросхем %1 повреждён: его байты не совпадают с его SHA-256; он "
+                          "не используется.",
+                          "The image of entry %2 in the chip archive %1 is damaged: its bytes no longer match its "
+                          "SHA-256; it is not used.")
+                           .arg(location_.displayName())
+                           .arg(entry.id);
+    return image;
+}
+
+std::optional<QList<ArchiveEntry>> ChipArchive::DamagedEntries()
+{
+    if (!open()) return std::nullopt;
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery query(db);
+    // Each image is read and hashed once, however many entries share it.
+    query.setForwardOnly(true);
+    if (!Run(query, QStringLiteral("SELECT sha256, bytes FROM images"))) {
+        fail(query.lastError().text());
+        return std::nullopt;
+    }
+    QSet<QString> damaged;
+    while (query.next())
+        if (Sha256(query.value(1).toByteArray()) != query.value(0).toString())
+            damaged.insert(query.value(0).toString());
+    query.finish();
+    // Entries whose image is damaged or not there at all (a row removed by hand).
+    const QString missing = QStringLiteral("NOT EXISTS (SELECT 1 FROM images WHERE images.sha256 = entries.sha256)");
+    if (!Run(query,
+             QStringLiteral("SELECT %1, %2 FROM entries ORDER BY time DESC, id DESC").arg(EntryColumns, missing))) {
+        fail(query.lastError().text());
+        return std::nullopt;
+    }
+    constexpr int MissingColumn = NoteColumn + 1;
+    QList<ArchiveEntry> found;
+    while (query.next())
+        if (query.value(MissingColumn).toBool() || damaged.contains(query.value(Sha256Column).toString()))
+            found.append(EntryFromRow(query));
+    return found;
 }
 
 ArchiveResult ChipArchive::Note(qint64 id, const QString& text)
 {
     if (!Entry(id)) return {id, lastFailure_, {}};
-    QSqlQuery query(QSqlDatabase::database(connection_, false));
-    if (!Run(query, QStringLiteral("UPDATE entries SET note = ? WHERE id = ?"), {text, id}))
-        fail(query.lastError().text());
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery query(db);
+    const bool noted =
+        db.transaction() && Run(query, QStringLiteral("UPDATE entries SET note = ? WHERE id = ?"), {text, id});
+    query.finish();
+    if (!noted || !db.commit()) {
+        fail(failureOf(query));
+        db.rollback();
+    }
     return {id, lastFailure_, {}};
 }
 
@@ -285,7 +443,7 @@ ArchiveResult ChipArchive::Delete(qint64 id)
             {entry->sha256, entry->sha256});
     query.finish();
     if (!deleted || !db.commit()) {
-        fail(query.lastError().isValid() ? query.lastError().text() : db.lastError().text());
+        fail(failureOf(query));
         db.rollback();
     }
     return {id, lastFailure_, {}};
@@ -293,13 +451,20 @@ ArchiveResult ChipArchive::Delete(qint64 id)
 
 ArchiveResult ChipArchive::Journal(JournalEntry operation)
 {
-    if (!open()) return {0, lastFailure_, {}};
-    QSqlQuery query(QSqlDatabase::database(connection_, false));
-    if (!InsertJournalRow(query, operation)) {
-        fail(query.lastError().text());
-        return {0, lastFailure_, {}};
+    if (!operation.time.isValid()) operation.time = QDateTime::currentDateTimeUtc();
+    if (open()) {
+        // An explicit commit: in autocommit the row of an INSERT ... RETURNING is given out before
+        // its commit, and a commit that fails (a full disk) would go unnoticed.
+        QSqlDatabase db = QSqlDatabase::database(connection_, false);
+        QSqlQuery query(db);
+        const bool inserted = db.transaction() && InsertJournalRow(query, operation);
+        const qint64 id = inserted ? query.value(0).toLongLong() : 0;
+        query.finish();
+        if (inserted && db.commit()) return {id, {}, {}};
+        fail(failureOf(query));
+        db.rollback();
     }
-    return {query.value(0).toLongLong(), {}, {}};
+    return KeepElsewhere(std::nullopt, {}, operation, lastFailure_);
 }
 
 bool ChipArchive::InsertJournalRow(QSqlQuery& query, JournalEntry& operation)

@@ -48,6 +48,8 @@ struct ArchiveEntry {
     QString version; // set by Add when empty
     QString sha256;  // set by Add
     QString note;
+    // The image file of an entry kept as a fallback file and not yet taken into an archive (id 0).
+    QString fallbackFile;
 };
 
 struct JournalEntry {
@@ -65,14 +67,15 @@ struct JournalEntry {
 struct ArchiveFilter {
     QString noteText;
     QString type;
+    bool matches(const ArchiveEntry& entry) const;
 };
 
 // The outcome of an archive operation: on failure a sentence naming the database, and where an
-// image it could not take was kept instead.
+// image or a journal row it could not take was kept instead.
 struct ArchiveResult {
     qint64 id = 0;
     QString failure;      // empty on success
-    QString fallbackFile; // the image kept as a file; empty when none was needed or possible
+    QString fallbackFile; // the image (or the row) kept as a file; empty when none was needed or possible
     bool ok() const { return failure.isEmpty(); }
 };
 
@@ -91,14 +94,25 @@ public:
 
     // Keeps the image and its entry; the image goes to a fallback file when the database fails.
     // An operation's journal row given with them is committed with them, in the same commit.
+    // When the archive opens, what fallback files hold is taken in, and the files removed.
     ArchiveResult Add(ArchiveEntry entry, const QByteArray& image, std::optional<JournalEntry> operation = {});
+    // Keeps what the archive failed to take (`failure`) as a fallback file, the archive not tried
+    // again: a command that found it unusable (locked, full) waits for it only once.
+    ArchiveResult KeepElsewhere(std::optional<ArchiveEntry> entry, const QByteArray& image,
+                                std::optional<JournalEntry> operation, const QString& failure);
     // Newest first.
     std::optional<QList<ArchiveEntry>> List(const ArchiveFilter& filter = {});
     std::optional<ArchiveEntry> Entry(qint64 id);
+    // The stored image, checked against its SHA-256: bytes that no longer match it are never given
+    // out (a damaged file or a changed row), and the failure names the image, or the entry.
     std::optional<QByteArray> Image(const QString& sha256);
+    std::optional<QByteArray> Image(const ArchiveEntry& entry);
+    // Every entry whose image is damaged or missing, newest first; empty when all are whole.
+    std::optional<QList<ArchiveEntry>> DamagedEntries();
     ArchiveResult Note(qint64 id, const QString& text);
     // Removes the entry, and its image when no other entry uses it.
     ArchiveResult Delete(qint64 id);
+    // One row of the journal; it goes to a fallback file when the database fails.
     ArchiveResult Journal(JournalEntry operation);
     // Newest first.
     std::optional<QList<JournalEntry>> JournalEntries();
@@ -111,6 +125,12 @@ public:
 private:
     bool open();
     bool fail(const QString& reason);
+    // The stored bytes of `sha256`; `damaged` tells bytes that no longer match it.
+    std::optional<QByteArray> StoredImage(const QString& sha256, bool& damaged);
+    // Takes in what the fallback files hold, each record in a commit of its own before its files go.
+    void TakeInFallbackFiles();
+    // The failure of the statement last run on the connection, or of the connection itself.
+    QString failureOf(const QSqlQuery& query) const;
     // Inserts the row, its time set when invalid; the query is left on the row's new id.
     static bool InsertJournalRow(QSqlQuery& query, JournalEntry& operation);
     QString connection_;

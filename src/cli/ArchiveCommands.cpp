@@ -1,6 +1,7 @@
 // The chip archive from a shell: list, show, export and restore the kept images, add a note,
 // read the journal of chip operations, delete an entry.
 
+#include "archive/ArchiveFallback.h"
 #include "cli/ChipWrite.h"
 #include "cli/CliArchive.h"
 #include "cli/CliCommand.h"
@@ -45,6 +46,15 @@ std::optional<ArchiveEntry> EntryArgument(ChipArchive& archive, const CommandLin
     return entry;
 }
 
+// The entry's image, checked against its SHA-256; `status` says why there is none. A damaged
+// image is refused as damaged input is: nothing is written with it.
+std::optional<QByteArray> EntryImage(ChipArchive& archive, const ArchiveEntry& entry, int* status)
+{
+    auto image = archive.Image(entry);
+    if (!image) *status = Fail(archive.isOpen() ? ExitInputRefused : ExitDeviceFailure, archive.lastFailure());
+    return image;
+}
+
 QJsonObject EntryJson(const ArchiveEntry& entry)
 {
     return {{"id", entry.id},       {"time", TimeText(entry.time)}, {"chip", entry.chip},
@@ -67,25 +77,41 @@ int RunList(const QStringList& args)
     const CommandLine line(args, {QStringLiteral("--note"), QStringLiteral("--type")}, {JsonFlag});
     if (const auto status = CheckInvocation(line, 0, usage, false)) return *status;
     CliArchive cli;
-    const auto entries =
-        cli.archive().List({line.value(QStringLiteral("--note")), line.value(QStringLiteral("--type"))});
-    if (!entries) return ArchiveFailure(cli.archive());
+    const ArchiveFilter filter{line.value(QStringLiteral("--note")), line.value(QStringLiteral("--type"))};
+    const auto entries = cli.archive().List(filter);
+    // Entries the archive could not take wait in fallback files for the next archive that opens;
+    // they are listed first, marked, and listed even when the archive cannot be used.
+    QList<ArchiveEntry> waiting;
+    for (const ArchiveEntry& entry : EntriesKeptAsFallback(CliLanguage))
+        if (filter.matches(entry)) waiting.append(entry);
     if (line.has(JsonFlag)) {
         QJsonArray array;
-        for (const ArchiveEntry& entry : *entries) array.append(EntryJson(entry));
+        for (const ArchiveEntry& entry : waiting) {
+            QJsonObject object = EntryJson(entry);
+            object.insert(QStringLiteral("fallbackFile"), entry.fallbackFile);
+            array.append(object);
+        }
+        for (const ArchiveEntry& entry : entries.value_or(QList<ArchiveEntry>{})) array.append(EntryJson(entry));
         PrintJson(array);
-        return ExitDone;
+    } else {
+        // A shared archive's texts were written by others: printed escaped, they cannot drive the
+        // terminal or break a line into columns that are not there.
+        QTextStream out(stdout);
+        const auto print = [&out](const ArchiveEntry& entry, const QString& id) {
+            out << id << '\t' << TimeText(entry.time);
+            for (const QString* text : {&entry.chip, &entry.type, &entry.source, &entry.note, &entry.file})
+                out << '\t' << PrintableText(*text);
+        };
+        for (const ArchiveEntry& entry : waiting) {
+            print(entry, QStringLiteral("-"));
+            out << "\tnot yet in the archive: " << PrintableText(entry.fallbackFile) << '\n';
+        }
+        for (const ArchiveEntry& entry : entries.value_or(QList<ArchiveEntry>{})) {
+            print(entry, QString::number(entry.id));
+            out << '\n';
+        }
     }
-    // A shared archive's texts were written by others: printed escaped, they cannot drive the
-    // terminal or break a line into columns that are not there.
-    QTextStream out(stdout);
-    for (const ArchiveEntry& entry : *entries) {
-        out << entry.id << '\t' << TimeText(entry.time);
-        for (const QString* text : {&entry.chip, &entry.type, &entry.source, &entry.note, &entry.file})
-            out << '\t' << PrintableText(*text);
-        out << '\n';
-    }
-    return ExitDone;
+    return entries ? ExitDone : ArchiveFailure(cli.archive());
 }
 
 int RunShow(const QStringList& args)
@@ -112,8 +138,8 @@ int RunExport(const QStringList& args)
     int status = ExitDone;
     const auto entry = EntryArgument(cli.archive(), line, &status);
     if (!entry) return status;
-    const auto image = cli.archive().Image(entry->sha256);
-    if (!image) return ArchiveFailure(cli.archive());
+    const auto image = EntryImage(cli.archive(), *entry, &status);
+    if (!image) return status;
     return WriteOutput(WriteFileSafely(line.value(OutOption), *image, FileAccess::UserOnly));
 }
 
@@ -136,8 +162,8 @@ int RunRestore(const QStringList& args)
         return Fail(ExitInputRefused, QStringLiteral("entry %1 holds a %2, not a %3; nothing was written")
                                           .arg(entry->id)
                                           .arg(entry->chip, QLatin1String(chip->name)));
-    const auto image = cli.archive().Image(entry->sha256);
-    if (!image) return ArchiveFailure(cli.archive());
+    const auto image = EntryImage(cli.archive(), *entry, &status);
+    if (!image) return status;
     const QString origin = QStringLiteral("archive entry %1").arg(entry->id);
     if (!FitsChip(image->size(), origin, *chip)) return ExitInputRefused;
     return WriteChipWithBackup({chip, *image, origin, origin, line.value(PortOption),
@@ -145,26 +171,49 @@ int RunRestore(const QStringList& args)
                                 !line.has(QStringLiteral("--no-backup"))});
 }
 
+// Every image checked against its SHA-256; the entries whose image is damaged or missing are
+// listed, and make the exit status 4.
+int RunCheck(const QStringList& args)
+{
+    const CommandLine line(args, {}, {});
+    if (const auto status = CheckInvocation(line, 0, QStringLiteral("archive check"), false)) return *status;
+    CliArchive cli;
+    const auto damaged = cli.archive().DamagedEntries();
+    if (!damaged) return ArchiveFailure(cli.archive());
+    QTextStream out(stdout);
+    for (const ArchiveEntry& entry : *damaged)
+        out << "entry " << entry.id << '\t' << TimeText(entry.time) << '\t' << PrintableText(entry.chip)
+            << "\tdamaged: its image is missing or no longer matches its SHA-256 " << entry.sha256 << '\n';
+    if (damaged->isEmpty()) {
+        out << "Every image in the archive matches its SHA-256\n";
+        return ExitDone;
+    }
+    return ExitArchiveDamaged;
+}
+
 int RunNote(const QStringList& args)
 {
     const CommandLine line(args, {}, {});
     if (const auto status = CheckInvocation(line, 2, QStringLiteral("archive note ID TEXT"), false)) return *status;
-    const auto id = EntryId(line.positional()[0]);
-    if (!id) return ExitInputRefused;
     CliArchive cli;
-    const ArchiveResult result = cli.archive().Note(*id, line.positional()[1]);
-    return result.ok() ? ExitDone : Fail(ExitInputRefused, result.failure);
+    int status = ExitDone;
+    const auto entry = EntryArgument(cli.archive(), line, &status);
+    if (!entry) return status;
+    // The entry is there: a note that is not kept is the archive's failure (locked, full).
+    const ArchiveResult result = cli.archive().Note(entry->id, line.positional()[1]);
+    return result.ok() ? ExitDone : Fail(ExitDeviceFailure, result.failure);
 }
 
 int RunDelete(const QStringList& args)
 {
     const CommandLine line(args, {}, {});
     if (const auto status = CheckInvocation(line, 1, QStringLiteral("archive delete ID"), false)) return *status;
-    const auto id = EntryId(line.positional()[0]);
-    if (!id) return ExitInputRefused;
     CliArchive cli;
-    const ArchiveResult result = cli.archive().Delete(*id);
-    return result.ok() ? ExitDone : Fail(ExitInputRefused, result.failure);
+    int status = ExitDone;
+    const auto entry = EntryArgument(cli.archive(), line, &status);
+    if (!entry) return status;
+    const ArchiveResult result = cli.archive().Delete(entry->id);
+    return result.ok() ? ExitDone : Fail(ExitDeviceFailure, result.failure);
 }
 
 int RunLog(const QStringList& args)
@@ -195,7 +244,7 @@ struct Subcommand {
     int (*run)(const QStringList& args);
 };
 
-constexpr std::array<Subcommand, 7> Subcommands{{
+constexpr std::array<Subcommand, 8> Subcommands{{
     {"list", RunList},
     {"show", RunShow},
     {"export", RunExport},
@@ -203,6 +252,7 @@ constexpr std::array<Subcommand, 7> Subcommands{{
     {"note", RunNote},
     {"log", RunLog},
     {"delete", RunDelete},
+    {"check", RunCheck},
 }};
 
 int RunArchive(const QStringList& args)
@@ -210,7 +260,7 @@ int RunArchive(const QStringList& args)
     for (const Subcommand& subcommand : Subcommands)
         if (args.value(0) == QLatin1String(subcommand.name)) return subcommand.run(args.mid(1));
     return Fail(ExitBadArguments,
-                QStringLiteral("archive needs one of list, show, export, restore, note, log, delete"));
+                QStringLiteral("archive needs one of list, show, export, restore, note, log, delete, check"));
 }
 
 constexpr std::array<CliCommand, 1> Commands{{
@@ -221,7 +271,8 @@ constexpr std::array<CliCommand, 1> Commands{{
      "  kavro-cli archive restore ID CHIP [--verify] [--no-backup] [--port PATH] [--trace]\n"
      "  kavro-cli archive note ID TEXT\n"
      "  kavro-cli archive log [--json]\n"
-     "  kavro-cli archive delete ID",
+     "  kavro-cli archive delete ID\n"
+     "  kavro-cli archive check",
      RunArchive},
 }};
 

@@ -6,6 +6,47 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <functional>
+
+void WithOwnConnection(const QString& location, const std::function<void(QSqlDatabase&)>& use)
+{
+    // What is stored, not what the class says: a connection of its own.
+    const ArchiveLocation where = ParseArchiveLocation(location);
+    const bool sqlite = where.kind == ArchiveLocation::Kind::SQLite;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(sqlite ? "QSQLITE" : "QPSQL", "own");
+        if (sqlite)
+            db.setDatabaseName(where.sqliteFile);
+        else {
+            db.setHostName(where.host);
+            db.setPort(where.port);
+            db.setUserName(where.user);
+            db.setDatabaseName(where.database);
+        }
+        if (db.open()) use(db);
+    }
+    QSqlDatabase::removeDatabase("own");
+}
+
+bool FlipBitOfStoredImage(const QString& location, const QString& sha256)
+{
+    bool flipped = false;
+    WithOwnConnection(location, [&](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        if (!query.prepare("SELECT bytes FROM images WHERE sha256 = ?")) return;
+        query.addBindValue(sha256);
+        if (!query.exec() || !query.next()) return;
+        QByteArray bytes = query.value(0).toByteArray();
+        bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x10);
+        query.finish();
+        flipped = query.prepare("UPDATE images SET bytes = ? WHERE sha256 = ?");
+        query.addBindValue(bytes);
+        query.addBindValue(sha256);
+        flipped = flipped && query.exec() && query.numRowsAffected() == 1;
+    });
+    return flipped;
+}
+
 namespace {
 
 ArchiveEntry SampleEntry(const QString& note = {}, const QString& type = QStringLiteral("PKU-512S"))
@@ -22,26 +63,11 @@ ArchiveEntry SampleEntry(const QString& note = {}, const QString& type = QString
 
 int CountImages(const QString& location)
 {
-    // Counted through a connection of its own: what is stored, not what the class says.
-    const ArchiveLocation where = ParseArchiveLocation(location);
-    const bool sqlite = where.kind == ArchiveLocation::Kind::SQLite;
     int count = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(sqlite ? "QSQLITE" : "QPSQL", "count");
-        if (sqlite)
-            db.setDatabaseName(where.sqliteFile);
-        else {
-            db.setHostName(where.host);
-            db.setPort(where.port);
-            db.setUserName(where.user);
-            db.setDatabaseName(where.database);
-        }
-        if (db.open()) {
-            QSqlQuery query(db);
-            if (query.exec("SELECT COUNT(*) FROM images") && query.next()) count = query.value(0).toInt();
-        }
-    }
-    QSqlDatabase::removeDatabase("count");
+    WithOwnConnection(location, [&count](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        if (query.exec("SELECT COUNT(*) FROM images") && query.next()) count = query.value(0).toInt();
+    });
     return count;
 }
 
@@ -58,6 +84,8 @@ int RunArchiveWriter(int argc, char* argv[])
     }
     return 0;
 }
+
+void ArchiveCases::initTestCase() { qputenv("XDG_DATA_HOME", data_.path().toUtf8()); }
 
 void ArchiveCases::init()
 {
@@ -190,6 +218,35 @@ void ArchiveCases::theJournalKeepsEveryOperation()
     QCOMPARE(withRead->size(), before->size() + 3);
     QCOMPARE(withRead->at(0).chip, QStringLiteral("24C64"));
     QCOMPARE(withRead->at(0).sha256, archive.Entry(added.id)->sha256);
+}
+
+void ArchiveCases::aDamagedImageIsNeverGivenOutAndTheCheckNamesItsEntries()
+{
+    ChipArchive archive(ParseArchiveLocation(location_));
+    const qint64 whole = archive.Add(SampleEntry(), Pattern(2048, 1)).id;
+    const ArchiveResult first = archive.Add(SampleEntry(), Pattern(2048, 2));
+    const ArchiveResult second = archive.Add(SampleEntry(), Pattern(2048, 2));
+    QVERIFY(whole > 0 && first.ok() && second.ok());
+    QCOMPARE(archive.DamagedEntries().value_or(QList<ArchiveEntry>{{}}).size(), 0);
+
+    // One bit of a stored image flipped; the database itself still reads fine.
+    QVERIFY(FlipBitOfStoredImage(location_, ChipArchive::Sha256(Pattern(2048, 2))));
+    const auto entry = archive.Entry(first.id);
+    QVERIFY(entry);
+    QVERIFY(!archive.Image(*entry));
+    QVERIFY2(archive.lastFailure().contains(QString("entry %1 ").arg(first.id)) &&
+                 archive.lastFailure().contains("damaged") &&
+                 archive.lastFailure().contains(archive.location().displayName()),
+             qPrintable(archive.lastFailure()));
+    QVERIFY(!archive.Image(entry->sha256));
+    QCOMPARE(archive.Image(*archive.Entry(whole)), std::optional<QByteArray>(Pattern(2048, 1)));
+
+    // Both entries sharing the image are named, newest first, and only they.
+    const auto damaged = archive.DamagedEntries();
+    QVERIFY2(damaged, qPrintable(archive.lastFailure()));
+    QCOMPARE(damaged->size(), 2);
+    QCOMPARE(damaged->at(0).id, second.id);
+    QCOMPARE(damaged->at(1).id, first.id);
 }
 
 void ArchiveCases::twoProgramsWritingAtOnceLoseNoEntry()
