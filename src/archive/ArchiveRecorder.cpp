@@ -3,16 +3,16 @@
 #include "model/Prompts.h"
 
 namespace {
-constexpr Bilingual KeptAsFile{"Образ микросхемы сохранён в файле %1.", "The chip's image was kept in the file %1."};
+constexpr Bilingual KeptElsewhere{"Образ микросхемы сохранён в %1.", "The chip's image was kept in %1."};
 } // namespace
 
-void ArchiveRecorder::warn(const QString& failure, const QString& fallbackFile)
+void ArchiveRecorder::warn(const QString& failure, const QString& keptIn)
 {
     // One unusable archive is said once per operation, not after every row; an image kept
     // elsewhere is always said, since the user must know where it went.
-    if (warned_ && fallbackFile.isEmpty()) return;
+    if (warned_ && keptIn.isEmpty()) return;
     warned_ = true;
-    warn_(failure, fallbackFile);
+    warn_(failure, keptIn);
 }
 
 bool ArchiveRecorder::keep(ArchiveEntry entry, const QByteArray& image) { return keep(std::move(entry), image, {}); }
@@ -27,8 +27,8 @@ bool ArchiveRecorder::keep(ArchiveEntry entry, const QByteArray& image, std::opt
     lastKept_ = result;
     if (result.ok()) return true;
     if (unusable_.isEmpty()) unusable_ = archive_.lastFailure();
-    warn(result.failure, result.fallbackFile);
-    return !result.fallbackFile.isEmpty();
+    warn(result.failure, KeptElsewhereText(result, archive_.language()));
+    return result.keptElsewhere();
 }
 
 bool ArchiveRecorder::keepRead(const ArchiveEntry& entry, const QByteArray& image)
@@ -53,9 +53,9 @@ void ArchiveRecorder::journal(const QString& operation, const QString& chip, con
 
 ArchiveRecorder::Warning WarnInMessageBox(Prompts& prompts, Language language)
 {
-    return [&prompts, language](const QString& failure, const QString& fallbackFile) {
+    return [&prompts, language](const QString& failure, const QString& keptIn) {
         QString text = failure;
-        if (!fallbackFile.isEmpty()) text += QLatin1Char('\n') + KeptAsFile.in(language).arg(fallbackFile);
+        if (!keptIn.isEmpty()) text += QLatin1Char('\n') + KeptElsewhere.in(language).arg(keptIn);
         prompts.message(text, MessageTitle.in(language), PromptButtons::Ok, PromptIcon::Warning);
     };
 }

@@ -12,19 +12,20 @@ class Prompts;
 
 class ArchiveRecorder {
 public:
-    // `failure` names the database; `fallbackFile` is where an image was kept instead, or empty.
-    using Warning = std::function<void(const QString& failure, const QString& fallbackFile)>;
+    // `failure` names the database; `keptIn` says where an image was kept instead ("the file …",
+    // KeptElsewhereText), or is empty.
+    using Warning = std::function<void(const QString& failure, const QString& keptIn)>;
 
     ArchiveRecorder(ChipArchive& archive, Warning warn) : archive_(archive), warn_(std::move(warn)) {}
 
     ChipArchive& archive() { return archive_; }
-    // Keeps the image; false when it is kept nowhere, neither in the archive nor as a fallback file.
+    // Keeps the image; false when it is kept nowhere, neither in the archive nor elsewhere.
     bool keep(ArchiveEntry entry, const QByteArray& image);
     // A chip's content just read: kept with its read journalled in the same commit, or both kept
     // in one fallback file; a failing database is said once, with where the image went instead.
     // False as keep.
     bool keepRead(const ArchiveEntry& entry, const QByteArray& image);
-    // Where the last image kept went: its entry's id, or the fallback file (id 0).
+    // Where the last image kept went: its entry's id, or where it was kept instead (id 0).
     const ArchiveResult& lastKept() const { return lastKept_; }
     // One row of the journal of chip operations.
     void journal(const QString& operation, const QString& chip, const QString& type, const QString& result,
@@ -32,7 +33,7 @@ public:
 
 private:
     bool keep(ArchiveEntry entry, const QByteArray& image, std::optional<JournalEntry> operation);
-    void warn(const QString& failure, const QString& fallbackFile);
+    void warn(const QString& failure, const QString& keptIn);
 
     ChipArchive& archive_;
     Warning warn_;

@@ -103,7 +103,36 @@ bool Contains(const QString& text, const QString& part)
     return part.isEmpty() || text.contains(part, Qt::CaseInsensitive);
 }
 
+ArchiveResult Outcome(qint64 id, const QString& failure = {})
+{
+    ArchiveResult result;
+    result.id = id;
+    result.failure = failure;
+    return result;
+}
+
+// What the caller leaves to the archive: the time, the program's version and the image's hash.
+void Complete(ArchiveEntry& entry, const QByteArray& image, std::optional<JournalEntry>& operation)
+{
+    if (!entry.time.isValid()) entry.time = QDateTime::currentDateTimeUtc();
+    if (entry.version.isEmpty()) entry.version = QStringLiteral(KAVRO_VERSION);
+    entry.sha256 = ChipArchive::Sha256(image);
+    if (operation && !operation->time.isValid()) operation->time = entry.time;
+}
+
 } // namespace
+
+QString KeptElsewhereText(const ArchiveResult& result, Language language)
+{
+    if (!result.localArchive.isEmpty() && result.localEntry != 0)
+        return Tr(language, "локальном архиве %1 (запись %2)", "the local archive %1 as entry %2")
+            .arg(result.localArchive)
+            .arg(result.localEntry);
+    if (!result.localArchive.isEmpty())
+        return Tr(language, "локальном архиве %1", "the local archive %1").arg(result.localArchive);
+    if (!result.fallbackFile.isEmpty()) return Tr(language, "файле %1", "the file %1").arg(result.fallbackFile);
+    return {};
+}
 
 bool ArchiveFilter::matches(const ArchiveEntry& entry) const
 {
@@ -239,47 +268,70 @@ void ChipArchive::TakeInFallbackFiles()
 
 ArchiveResult ChipArchive::Add(ArchiveEntry entry, const QByteArray& image, std::optional<JournalEntry> operation)
 {
-    if (!entry.time.isValid()) entry.time = QDateTime::currentDateTimeUtc();
-    if (entry.version.isEmpty()) entry.version = QStringLiteral(KAVRO_VERSION);
-    entry.sha256 = Sha256(image);
-    if (operation && !operation->time.isValid()) operation->time = entry.time;
-    if (open()) {
-        QSqlDatabase db = QSqlDatabase::database(connection_, false);
-        QSqlQuery query(db);
-        ArchiveResult result;
-        const bool added =
-            db.transaction() &&
-            Run(query,
-                QStringLiteral("INSERT INTO images (sha256, bytes) VALUES (?, ?) ON CONFLICT (sha256) DO NOTHING"),
-                {entry.sha256, image}) &&
-            Run(query,
-                QStringLiteral("INSERT INTO entries (time, chip, type, source, file, \"check\", version, sha256, note) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
-                {ArchiveTimeText(entry.time), entry.chip, entry.type, entry.source, entry.file, entry.check,
-                 entry.version, entry.sha256, entry.note}) &&
-            query.next();
-        if (added) result.id = query.value(0).toLongLong();
-        query.finish();
-        JournalEntry row = operation.value_or(JournalEntry{});
-        const bool journalled = added && (!operation || InsertJournalRow(query, row));
-        query.finish();
-        if (journalled && db.commit()) return result;
-        fail(failureOf(query));
-        db.rollback();
-    }
+    Complete(entry, image, operation);
+    if (open())
+        if (const std::optional<qint64> id = Insert(entry, image, operation)) return Outcome(*id);
     return KeepElsewhere(entry, image, operation, lastFailure_);
+}
+
+std::optional<qint64> ChipArchive::Insert(const ArchiveEntry& entry, const QByteArray& image,
+                                          std::optional<JournalEntry> operation)
+{
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery query(db);
+    const bool added =
+        db.transaction() &&
+        Run(query, QStringLiteral("INSERT INTO images (sha256, bytes) VALUES (?, ?) ON CONFLICT (sha256) DO NOTHING"),
+            {entry.sha256, image}) &&
+        Run(query,
+            QStringLiteral("INSERT INTO entries (time, chip, type, source, file, \"check\", version, sha256, note) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
+            {ArchiveTimeText(entry.time), entry.chip, entry.type, entry.source, entry.file, entry.check, entry.version,
+             entry.sha256, entry.note}) &&
+        query.next();
+    const qint64 id = added ? query.value(0).toLongLong() : 0;
+    query.finish();
+    const bool journalled = added && (!operation || InsertJournalRow(query, *operation));
+    query.finish();
+    if (journalled && db.commit()) return id;
+    fail(failureOf(query));
+    db.rollback();
+    return std::nullopt;
+}
+
+std::optional<qint64> ChipArchive::InsertJournal(JournalEntry operation)
+{
+    // An explicit commit: in autocommit the row of an INSERT ... RETURNING is given out before
+    // its commit, and a commit that fails (a full disk) would go unnoticed.
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery query(db);
+    const bool inserted = db.transaction() && InsertJournalRow(query, operation);
+    const qint64 id = inserted ? query.value(0).toLongLong() : 0;
+    query.finish();
+    if (inserted && db.commit()) return id;
+    fail(failureOf(query));
+    db.rollback();
+    return std::nullopt;
 }
 
 ArchiveResult ChipArchive::KeepElsewhere(std::optional<ArchiveEntry> entry, const QByteArray& image,
                                          std::optional<JournalEntry> operation, const QString& failure)
 {
-    if (entry) {
-        if (!entry->time.isValid()) entry->time = QDateTime::currentDateTimeUtc();
-        if (entry->version.isEmpty()) entry->version = QStringLiteral(KAVRO_VERSION);
-        entry->sha256 = Sha256(image);
-    }
+    if (entry) Complete(*entry, image, operation);
     if (operation && !operation->time.isValid()) operation->time = QDateTime::currentDateTimeUtc();
-    ArchiveResult result{0, failure, {}};
+    ArchiveResult result = Outcome(0, failure);
+    // What a server could not take stays on this machine in the local archive, and in a file
+    // only when that fails too.
+    if (location_.kind == ArchiveLocation::Kind::PostgreSQL) {
+        ChipArchive local(ParseArchiveLocation({}), language_);
+        if (local.open())
+            if (const auto id = entry ? local.Insert(*entry, image, operation) : local.InsertJournal(*operation)) {
+                result.localEntry = entry ? *id : 0;
+                result.localArchive = local.location().sqliteFile;
+                return result;
+            }
+        result.failure += QLatin1Char(' ') + local.lastFailure();
+    }
     const FileResult kept = KeepAsFallback(entry, image, operation);
     if (kept.ok())
         result.fallbackFile = kept.path;
@@ -416,7 +468,7 @@ std::optional<QList<ArchiveEntry>> ChipArchive::DamagedEntries()
 
 ArchiveResult ChipArchive::Note(qint64 id, const QString& text)
 {
-    if (!Entry(id)) return {id, lastFailure_, {}};
+    if (!Entry(id)) return Outcome(id, lastFailure_);
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery query(db);
     const bool noted =
@@ -426,13 +478,13 @@ ArchiveResult ChipArchive::Note(qint64 id, const QString& text)
         fail(failureOf(query));
         db.rollback();
     }
-    return {id, lastFailure_, {}};
+    return Outcome(id, lastFailure_);
 }
 
 ArchiveResult ChipArchive::Delete(qint64 id)
 {
     const auto entry = Entry(id);
-    if (!entry) return {id, lastFailure_, {}};
+    if (!entry) return Outcome(id, lastFailure_);
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery query(db);
     const bool deleted =
@@ -446,24 +498,14 @@ ArchiveResult ChipArchive::Delete(qint64 id)
         fail(failureOf(query));
         db.rollback();
     }
-    return {id, lastFailure_, {}};
+    return Outcome(id, lastFailure_);
 }
 
 ArchiveResult ChipArchive::Journal(JournalEntry operation)
 {
     if (!operation.time.isValid()) operation.time = QDateTime::currentDateTimeUtc();
-    if (open()) {
-        // An explicit commit: in autocommit the row of an INSERT ... RETURNING is given out before
-        // its commit, and a commit that fails (a full disk) would go unnoticed.
-        QSqlDatabase db = QSqlDatabase::database(connection_, false);
-        QSqlQuery query(db);
-        const bool inserted = db.transaction() && InsertJournalRow(query, operation);
-        const qint64 id = inserted ? query.value(0).toLongLong() : 0;
-        query.finish();
-        if (inserted && db.commit()) return {id, {}, {}};
-        fail(failureOf(query));
-        db.rollback();
-    }
+    if (open())
+        if (const std::optional<qint64> id = InsertJournal(operation)) return Outcome(*id);
     return KeepElsewhere(std::nullopt, {}, operation, lastFailure_);
 }
 

@@ -3,7 +3,7 @@
 // operation. Images are stored once by their SHA-256; an entry is never changed afterwards except
 // for its note, and only the user deletes one. SQLite and PostgreSQL share one schema and one code
 // path. The database is opened on first use; a damaged, locked or unreachable one gives a result
-// naming it (never a throw), and an image it could not take is kept as a fallback file.
+// naming it (never a throw), and an image it could not take is kept elsewhere.
 
 #include "archive/ArchiveLocation.h"
 #include "model/Language.h"
@@ -76,8 +76,16 @@ struct ArchiveResult {
     qint64 id = 0;
     QString failure;      // empty on success
     QString fallbackFile; // the image (or the row) kept as a file; empty when none was needed or possible
+    // A server's failure: the local archive that took it instead, and the entry it made there.
+    QString localArchive;
+    qint64 localEntry = 0;
     bool ok() const { return failure.isEmpty(); }
+    bool keptElsewhere() const { return !fallbackFile.isEmpty() || !localArchive.isEmpty(); }
 };
+
+// Where a failed operation's image or row went, to follow "kept in": "the file …", "the local
+// archive … as entry …"; empty when it went nowhere.
+QString KeptElsewhereText(const ArchiveResult& result, Language language);
 
 class ChipArchive {
 public:
@@ -89,15 +97,17 @@ public:
     const ArchiveLocation& location() const { return location_; }
     // The language of the failures said from now on.
     void setLanguage(Language language) { language_ = language; }
+    Language language() const { return language_; }
     // Whether the database has been opened (on first use).
     bool isOpen() const { return opened_; }
 
-    // Keeps the image and its entry; the image goes to a fallback file when the database fails.
+    // Keeps the image and its entry; they go elsewhere (KeepElsewhere) when the database fails.
     // An operation's journal row given with them is committed with them, in the same commit.
     // When the archive opens, what fallback files hold is taken in, and the files removed.
     ArchiveResult Add(ArchiveEntry entry, const QByteArray& image, std::optional<JournalEntry> operation = {});
-    // Keeps what the archive failed to take (`failure`) as a fallback file, the archive not tried
-    // again: a command that found it unusable (locked, full) waits for it only once.
+    // Keeps what the archive failed to take (`failure`) elsewhere, the archive not tried again (a
+    // command that found it unusable, locked or full, waits for it only once): a server's in the
+    // local archive, or else, and an SQLite archive's, in a fallback file.
     ArchiveResult KeepElsewhere(std::optional<ArchiveEntry> entry, const QByteArray& image,
                                 std::optional<JournalEntry> operation, const QString& failure);
     // Newest first.
@@ -131,6 +141,11 @@ private:
     void TakeInFallbackFiles();
     // The failure of the statement last run on the connection, or of the connection itself.
     QString failureOf(const QSqlQuery& query) const;
+    // The entry, its image and its journal row in one checked commit; the new entry's id.
+    std::optional<qint64> Insert(const ArchiveEntry& entry, const QByteArray& image,
+                                 std::optional<JournalEntry> operation);
+    // One journal row in a checked commit; its id.
+    std::optional<qint64> InsertJournal(JournalEntry operation);
     // Inserts the row, its time set when invalid; the query is left on the row's new id.
     static bool InsertJournalRow(QSqlQuery& query, JournalEntry& operation);
     QString connection_;

@@ -267,14 +267,34 @@ private slots:
         QCOMPARE(next.JournalEntries()->size(), 2);
     }
 
-    void anUnreachableServerNamesItAndKeepsTheImageAsAFile()
+    void anUnreachableServerNamesItAndKeepsTheImageInTheLocalArchiveOrElseAFile()
     {
         if (!QSqlDatabase::isDriverAvailable("QPSQL")) QSKIP("the Qt SQL driver QPSQL is not installed");
         // Port 1 on this machine: nothing listens there.
         const QString location = "postgresql://kavro@127.0.0.1:1/archive";
         ChipArchive archive(ParseArchiveLocation(location));
-        checkKeptAsFallback(archive.Add(entry(), Pattern(2048, 8)), "postgresql://kavro@127.0.0.1:1/archive",
-                            Pattern(2048, 8));
+        ArchiveEntry read = entry();
+        read.note = "ул. Лесная, 5";
+        const ArchiveResult kept =
+            archive.Add(read, Pattern(2048, 8), JournalEntry{0, {}, "read", "24C16", {}, "done", {}});
+        QVERIFY(!kept.ok());
+        QVERIFY2(kept.failure.contains(location), qPrintable(kept.failure));
+        QCOMPARE(kept.localArchive, data_.filePath("kavro/archive.sqlite"));
+        QVERIFY(kept.localEntry > 0);
+        QCOMPARE(KeptElsewhereText(kept, Language::English),
+                 QString("the local archive %1 as entry %2").arg(kept.localArchive).arg(kept.localEntry));
+        ChipArchive local(ParseArchiveLocation({}));
+        const auto there = local.Entry(kept.localEntry);
+        QVERIFY2(there, qPrintable(local.lastFailure()));
+        QCOMPARE(there->note, read.note);
+        QCOMPARE(local.Image(*there), std::optional<QByteArray>(Pattern(2048, 8)));
+        QCOMPARE(local.JournalEntries()->size(), 1);
+        QCOMPARE(fallbackFiles(), QStringList());
+
+        // With the local archive unusable too, a fallback file.
+        QFile::remove(data_.filePath("kavro/archive.sqlite"));
+        QVERIFY(QFile::link(data_.filePath("nowhere"), data_.filePath("kavro/archive.sqlite")));
+        checkKeptAsFallback(archive.Add(entry(), Pattern(2048, 9)), location, Pattern(2048, 9));
     }
 };
 
