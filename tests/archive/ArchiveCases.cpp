@@ -1,11 +1,13 @@
 #include "ArchiveCases.h"
 
+#include "archive/ArchiveFallback.h"
 #include "support/TestFiles.h"
 
 #include <QCryptographicHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <functional>
 
 void WithOwnConnection(const QString& location, const std::function<void(QSqlDatabase&)>& use)
@@ -247,6 +249,35 @@ void ArchiveCases::aDamagedImageIsNeverGivenOutAndTheCheckNamesItsEntries()
     QCOMPARE(damaged->size(), 2);
     QCOMPARE(damaged->at(0).id, second.id);
     QCOMPARE(damaged->at(1).id, first.id);
+}
+
+void ArchiveCases::aFallbackRecordIsTakenInWholeAtTheNextOpen()
+{
+    ArchiveEntry kept = SampleEntry(QStringLiteral("ул. Лесная, 5"));
+    kept.time = QDateTime(QDate(2025, 3, 14), QTime(10, 42, 7, 42), Qt::UTC);
+    kept.version = QStringLiteral("0.0.9");
+    kept.sha256 = ChipArchive::Sha256(Pattern(2048, 7));
+    const JournalEntry read{0, kept.time, "read", "24C64", "PKU-512S", "done", kept.sha256};
+    QVERIFY(KeepAsFallback(kept, Pattern(2048, 7), read).ok());
+
+    ChipArchive archive(ParseArchiveLocation(location_));
+    const auto entries = archive.List();
+    QVERIFY2(entries, qPrintable(archive.lastFailure()));
+    QCOMPARE(entries->size(), 1);
+    const ArchiveEntry& taken = entries->first();
+    for (const auto& [got, wanted] :
+         {std::pair{taken.chip, kept.chip}, std::pair{taken.type, kept.type}, std::pair{taken.source, kept.source},
+          std::pair{taken.file, kept.file}, std::pair{taken.check, kept.check}, std::pair{taken.version, kept.version},
+          std::pair{taken.note, kept.note}})
+        QCOMPARE(got, wanted);
+    QCOMPARE(taken.time, kept.time);
+    QCOMPARE(archive.Image(taken), std::optional<QByteArray>(Pattern(2048, 7)));
+    const auto journal = archive.JournalEntries();
+    QVERIFY(journal);
+    QVERIFY(std::any_of(journal->begin(), journal->end(), [&](const JournalEntry& row) {
+        return row.time == kept.time && row.operation == "read" && row.sha256 == kept.sha256;
+    }));
+    QCOMPARE(EntriesKeptAsFallback(Language::English).size(), 0);
 }
 
 void ArchiveCases::twoProgramsWritingAtOnceLoseNoEntry()

@@ -37,6 +37,7 @@ private slots:
     void onlyTheNoteOfAnEntryChanges();
     void theJournalKeepsEveryOperation();
     void aDamagedImageIsNeverGivenOutAndTheCheckNamesItsEntries();
+    void aFallbackRecordIsTakenInWholeAtTheNextOpen();
     void twoProgramsWritingAtOnceLoseNoEntry();
 
 private:
