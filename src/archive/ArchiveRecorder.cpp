@@ -47,7 +47,7 @@ void ArchiveRecorder::journal(const QString& operation, const QString& chip, con
         unusable_.isEmpty() ? archive_.Journal(row) : archive_.KeepElsewhere(std::nullopt, {}, row, unusable_);
     if (kept.ok()) return;
     if (unusable_.isEmpty()) unusable_ = archive_.lastFailure();
-    // A row kept in a file is said with the archive's failure, once; a row kept nowhere always.
+    // The row went where the command's image went; the archive's failure is said once a command.
     warn(kept.failure, {});
 }
 
