@@ -4,6 +4,7 @@
 #include "views/PageControl.h"
 
 #include "app/ArchiveEntryModel.h"
+#include "archive/ArchiveFallback.h"
 #include "model/FileIO.h"
 #include "model/Prompts.h"
 #include "views/StringGrid.h"
@@ -41,6 +42,8 @@ constexpr Bilingual DifferencesCaption{"Раз&личия:", "Di&fferences:"};
 constexpr Bilingual EntryCount{"Записей: %1", "Entries: %1"};
 constexpr Bilingual EntriesShown{"Показано записей: %1, остальные — ниже при прокрутке",
                                  "Entries shown: %1; more below as you scroll"};
+constexpr Bilingual WaitingCount{"; ещё %1 в файлах, ещё не принятых в архив",
+                                 "; %1 more in files not yet taken into the archive"};
 constexpr Bilingual NoDocument{"Документ не открыт: сравнивать не с чем.", "No document is open to compare with."};
 constexpr Bilingual NoteNotSaved{"Заметка к записи %1 изменена, но не сохранена. Сохранить её?",
                                  "The note of entry %1 was changed and not saved. Save it?"};
@@ -137,6 +140,7 @@ ArchiveDialog::ArchiveDialog(ArchiveDialogHost host, QWidget* parent) : QDialog(
         oneEntryButtons_.append(button);
     }
     oneEntryButtons_.append(saveNote);
+    archiveOnlyButtons_ = {saveNote, findChild<QPushButton*>(QStringLiteral("ArchiveDelete"))};
     compareButton_ = AddButton("ArchiveCompare", CompareCaption, &ArchiveDialog::CompareEntries);
     actions->addWidget(compareButton_);
     actions->addStretch(1);
@@ -183,16 +187,24 @@ void ArchiveDialog::Refresh()
 {
     KeepTypedNote();
     // An indexed search of the archive, its first page only: quick enough to run at every character.
-    model_->setFilter({noteFilter_->text(), typeFilter_->text()});
+    // What the archive could not take waits in fallback files for the next time it opens; it is
+    // listed first, marked, and opens, saves and compares as the archive's entries do.
+    const ArchiveFilter filter{noteFilter_->text(), typeFilter_->text()};
+    QList<ArchiveEntry> waiting;
+    for (const ArchiveEntry& entry : EntriesKeptAsFallback(host_.language))
+        if (FilterFinds(filter, entry.note, entry.type)) waiting.append(entry);
+    model_->setFilter(filter, waiting);
     SelectionChanged();
 }
 
 void ArchiveDialog::ShowCount()
 {
-    if (!model_->failure().isEmpty())
-        status_->setText(model_->failure());
-    else
-        status_->setText((model_->complete() ? EntryCount : EntriesShown).in(host_.language).arg(model_->rowCount()));
+    QString status = model_->failure().isEmpty() ? (model_->complete() ? EntryCount : EntriesShown)
+                                                       .in(host_.language)
+                                                       .arg(model_->rowCount() - model_->waitingCount())
+                                                 : model_->failure();
+    if (model_->waitingCount() > 0) status += WaitingCount.in(host_.language).arg(model_->waitingCount());
+    status_->setText(status);
 }
 
 QList<ArchiveEntry> ArchiveDialog::SelectedEntries() const
@@ -208,8 +220,11 @@ void ArchiveDialog::SelectionChanged()
     const QList<ArchiveEntry> selected = SelectedEntries();
     for (QPushButton* button : oneEntryButtons_) button->setEnabled(selected.size() == 1);
     compareButton_->setEnabled(selected.size() == 2);
-    noteText_->setEnabled(selected.size() == 1);
-    notedEntry_ = selected.size() == 1 ? std::optional(selected.constFirst().id) : std::nullopt;
+    // An entry still in a fallback file has no number to note or delete by until it is taken in.
+    const bool inArchive = selected.size() == 1 && selected.constFirst().fallbackFile.isEmpty();
+    for (QPushButton* button : archiveOnlyButtons_) button->setEnabled(inArchive);
+    noteText_->setEnabled(inArchive);
+    notedEntry_ = inArchive ? std::optional(selected.constFirst().id) : std::nullopt;
     storedNote_ = selected.size() == 1 ? selected.constFirst().note : QString();
     noteText_->setPlainText(storedNote_);
 }
@@ -237,7 +252,7 @@ void ArchiveDialog::ShowFailure(const QString& text)
 
 std::optional<QByteArray> ArchiveDialog::ImageOf(const ArchiveEntry& entry)
 {
-    std::optional<QByteArray> image = host_.archive.Image(entry.sha256);
+    std::optional<QByteArray> image = host_.archive.Image(entry);
     if (!image) ShowFailure(host_.archive.lastFailure());
     return image;
 }

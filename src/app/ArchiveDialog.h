@@ -81,6 +81,7 @@ private:
     DifferenceList* differences_ = nullptr;
     QLabel* status_ = nullptr;
     QList<QPushButton*> oneEntryButtons_;
+    QList<QPushButton*> archiveOnlyButtons_; // of one entry the archive holds, not a fallback file
     QPushButton* compareButton_ = nullptr;
 };
 

@@ -16,6 +16,8 @@ constexpr std::array<Bilingual, ArchiveEntryModel::ColumnCount> Headers{{
     {"Файл", "File"},
 }};
 
+constexpr Bilingual NotYetInArchive{"%1 — ещё не в архиве, в файле %2", "%1 — not yet in the archive, kept in %2"};
+
 struct SourceWords {
     const QString& source;
     Bilingual words;
@@ -41,13 +43,14 @@ QString SourceText(const QString& source, Language language)
     return source;
 }
 
-void ArchiveEntryModel::setFilter(const ArchiveFilter& filter)
+void ArchiveEntryModel::setFilter(const ArchiveFilter& filter, const QList<ArchiveEntry>& waiting)
 {
     beginResetModel();
     filter_ = filter;
-    entries_.clear();
+    entries_ = waiting;
+    waiting_ = int(waiting.size());
     complete_ = false;
-    entries_ = NextPage();
+    entries_ += NextPage();
     endResetModel();
     emit listed();
 }
@@ -56,7 +59,7 @@ QList<ArchiveEntry> ArchiveEntryModel::NextPage()
 {
     ListingRange range;
     range.limit = PageRows;
-    if (!entries_.isEmpty()) range.after = ListingKey{entries_.constLast().time, entries_.constLast().id};
+    if (entries_.size() > waiting_) range.after = ListingKey{entries_.constLast().time, entries_.constLast().id};
     QList<ArchiveEntry> page;
     const bool ok = archive_.EachEntry(filter_, range, [&page](const ArchiveEntry& entry) {
         page.append(entry);
@@ -97,7 +100,10 @@ QVariant ArchiveEntryModel::data(const QModelIndex& index, int role) const
     case Time: return shown.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     case Chip: return shown.chip;
     case Type: return shown.type;
-    case Source: return SourceText(shown.source, language_);
+    case Source:
+        if (!shown.fallbackFile.isEmpty())
+            return NotYetInArchive.in(language_).arg(SourceText(shown.source, language_), shown.fallbackFile);
+        return SourceText(shown.source, language_);
     case Note: return shown.note;
     case File: return shown.file;
     default: return {};

@@ -18,8 +18,11 @@ public:
     {
     }
 
-    // Lists the entries the filter finds from the newest, their first page at once.
-    void setFilter(const ArchiveFilter& filter);
+    // Lists `waiting` (entries kept in fallback files, not yet in the archive) first, then the
+    // entries the filter finds from the newest, their first page at once.
+    void setFilter(const ArchiveFilter& filter, const QList<ArchiveEntry>& waiting = {});
+    // The rows that are entries kept in fallback files.
+    int waitingCount() const { return waiting_; }
     // Every entry the filter finds is held.
     bool complete() const { return complete_; }
     // Why the last page could not be had; empty when it could.
@@ -46,6 +49,7 @@ private:
     ChipArchive& archive_;
     ArchiveFilter filter_;
     QList<ArchiveEntry> entries_;
+    int waiting_ = 0;
     bool complete_ = true;
     QString failure_;
     Language language_;

@@ -259,8 +259,10 @@ void ChipCommands::Restore(const ArchiveEntry& entry, const QByteArray& image)
         if (layout->decode(AsImage(image), *intended, {host_.session.Prompter(), language}) == DecodeOutcome::Rejected)
             intended.reset();
     }
-    Send({*chip, image, type, intended ? layout : nullptr, intended.get(),
-          QStringLiteral("archive entry %1").arg(entry.id)});
+    // An entry not yet taken into the archive is named by the file that holds it.
+    const QString origin =
+        entry.fallbackFile.isEmpty() ? QStringLiteral("archive entry %1").arg(entry.id) : entry.fallbackFile;
+    Send({*chip, image, type, intended ? layout : nullptr, intended.get(), origin});
 }
 
 void ChipCommands::RestoreAfterStop(const Sending& stopped, const BackedUpWriteResult& result)

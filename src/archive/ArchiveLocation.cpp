@@ -55,6 +55,8 @@ QString ArchiveDataFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/kavro");
 }
 
+QString LocalArchiveFile() { return ArchiveDataFolder() + QStringLiteral("/archive.sqlite"); }
+
 ArchiveLocation ParseArchiveLocation(const QString& text)
 {
     ArchiveLocation location;
@@ -79,7 +81,7 @@ ArchiveLocation ParseArchiveLocation(const QString& text)
         }
         return location;
     }
-    location.sqliteFile = text.isEmpty() ? ArchiveDataFolder() + QStringLiteral("/archive.sqlite") : text;
+    location.sqliteFile = text.isEmpty() ? LocalArchiveFile() : text;
     return location;
 }
 

@@ -33,6 +33,9 @@ struct ArchiveLocation {
 // files live there.
 QString ArchiveDataFolder();
 
+// The local archive: archive.sqlite in the data folder, the default.
+QString LocalArchiveFile();
+
 // The location KAVRO_ARCHIVE gives, or the default file.
 ArchiveLocation ArchiveLocationFromEnvironment();
 

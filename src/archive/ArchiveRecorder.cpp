@@ -3,27 +3,32 @@
 #include "model/Prompts.h"
 
 namespace {
-constexpr Bilingual KeptAsFile{"Образ микросхемы сохранён в файле %1.", "The chip's image was kept in the file %1."};
+constexpr Bilingual KeptElsewhere{"Образ микросхемы сохранён в %1.", "The chip's image was kept in %1."};
 } // namespace
 
-void ArchiveRecorder::warn(const QString& failure, const QString& fallbackFile)
+void ArchiveRecorder::warn(const QString& failure, const QString& keptIn)
 {
     // One unusable archive is said once per operation, not after every row; an image kept
     // elsewhere is always said, since the user must know where it went.
-    if (warned_ && fallbackFile.isEmpty()) return;
+    if (warned_ && keptIn.isEmpty()) return;
     warned_ = true;
-    warn_(failure, fallbackFile);
+    warn_(failure, keptIn);
 }
 
 bool ArchiveRecorder::keep(ArchiveEntry entry, const QByteArray& image) { return keep(std::move(entry), image, {}); }
 
 bool ArchiveRecorder::keep(ArchiveEntry entry, const QByteArray& image, std::optional<JournalEntry> operation)
 {
-    const ArchiveResult result = archive_.Add(std::move(entry), image, std::move(operation));
+    // An archive that failed once in this command is not tried again: a locked one would make
+    // every step wait its whole time-out.
+    const ArchiveResult result = unusable_.isEmpty()
+                                     ? archive_.Add(std::move(entry), image, std::move(operation))
+                                     : archive_.KeepElsewhere(std::move(entry), image, std::move(operation), unusable_);
     lastKept_ = result;
     if (result.ok()) return true;
-    warn(result.failure, result.fallbackFile);
-    return !result.fallbackFile.isEmpty();
+    if (unusable_.isEmpty()) unusable_ = archive_.lastFailure();
+    warn(result.failure, KeptElsewhereText(result, archive_.language()));
+    return result.keptElsewhere();
 }
 
 bool ArchiveRecorder::keepRead(const ArchiveEntry& entry, const QByteArray& image)
@@ -31,24 +36,26 @@ bool ArchiveRecorder::keepRead(const ArchiveEntry& entry, const QByteArray& imag
     // The read is journalled in the entry's own commit: one wait for the disk instead of two.
     const JournalEntry read{
         0, {}, JournalOperation::Read, entry.chip, entry.type, JournalResult::Done, ChipArchive::Sha256(image)};
-    const bool kept = keep(entry, image, read);
-    // The image went elsewhere: the journal may still take the row alone.
-    if (!lastKept_.ok()) journal(read.operation, read.chip, read.type, read.result, read.sha256);
-    return kept;
+    return keep(entry, image, read);
 }
 
 void ArchiveRecorder::journal(const QString& operation, const QString& chip, const QString& type, const QString& result,
                               const QString& sha256)
 {
-    const ArchiveResult kept = archive_.Journal({0, {}, operation, chip, type, result, sha256});
-    if (!kept.ok()) warn(kept.failure, {});
+    const JournalEntry row{0, {}, operation, chip, type, result, sha256};
+    const ArchiveResult kept =
+        unusable_.isEmpty() ? archive_.Journal(row) : archive_.KeepElsewhere(std::nullopt, {}, row, unusable_);
+    if (kept.ok()) return;
+    if (unusable_.isEmpty()) unusable_ = archive_.lastFailure();
+    // The row went where the command's image went; the archive's failure is said once a command.
+    warn(kept.failure, {});
 }
 
 ArchiveRecorder::Warning WarnInMessageBox(Prompts& prompts, Language language)
 {
-    return [&prompts, language](const QString& failure, const QString& fallbackFile) {
+    return [&prompts, language](const QString& failure, const QString& keptIn) {
         QString text = failure;
-        if (!fallbackFile.isEmpty()) text += QLatin1Char('\n') + KeptAsFile.in(language).arg(fallbackFile);
+        if (!keptIn.isEmpty()) text += QLatin1Char('\n') + KeptElsewhere.in(language).arg(keptIn);
         prompts.message(text, MessageTitle.in(language), PromptButtons::Ok, PromptIcon::Warning);
     };
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The archive as a chip operation uses it: every image kept and every step journalled, and an
 // archive that cannot be used said once through `warn`, never the end of the chip operation.
+// One recorder serves one command: once the archive failed, the command's later steps go to
+// fallback files at once instead of waiting for the archive again.
 
 #include "archive/ChipArchive.h"
 
@@ -10,18 +12,20 @@ class Prompts;
 
 class ArchiveRecorder {
 public:
-    // `failure` names the database; `fallbackFile` is where an image was kept instead, or empty.
-    using Warning = std::function<void(const QString& failure, const QString& fallbackFile)>;
+    // `failure` names the database; `keptIn` says where an image was kept instead ("the file …",
+    // KeptElsewhereText), or is empty.
+    using Warning = std::function<void(const QString& failure, const QString& keptIn)>;
 
     ArchiveRecorder(ChipArchive& archive, Warning warn) : archive_(archive), warn_(std::move(warn)) {}
 
     ChipArchive& archive() { return archive_; }
-    // Keeps the image; false when it is kept nowhere, neither in the archive nor as a fallback file.
+    // Keeps the image; false when it is kept nowhere, neither in the archive nor elsewhere.
     bool keep(ArchiveEntry entry, const QByteArray& image);
-    // A chip's content just read: kept with its read journalled in the same commit; a failing
-    // database is said once, with where the image went instead. False as keep.
+    // A chip's content just read: kept with its read journalled in the same commit, or both kept
+    // in one fallback file; a failing database is said once, with where the image went instead.
+    // False as keep.
     bool keepRead(const ArchiveEntry& entry, const QByteArray& image);
-    // Where the last image kept went: its entry's id, or the fallback file (id 0).
+    // Where the last image kept went: its entry's id, or where it was kept instead (id 0).
     const ArchiveResult& lastKept() const { return lastKept_; }
     // One row of the journal of chip operations.
     void journal(const QString& operation, const QString& chip, const QString& type, const QString& result,
@@ -29,11 +33,13 @@ public:
 
 private:
     bool keep(ArchiveEntry entry, const QByteArray& image, std::optional<JournalEntry> operation);
-    void warn(const QString& failure, const QString& fallbackFile);
+    void warn(const QString& failure, const QString& keptIn);
 
     ChipArchive& archive_;
     Warning warn_;
     bool warned_ = false;
+    QString unusable_; // why the archive failed in this command; it is not tried again
+
     ArchiveResult lastKept_;
 };
 

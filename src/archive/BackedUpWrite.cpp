@@ -23,8 +23,8 @@ constexpr Bilingual StoppedPartlyWritten{"Запись остановлена п
                                          "partly written. "};
 constexpr Bilingual BeforeInEntry{"Её содержимое до записи сохранено в архиве (запись %1). Записать его обратно?",
                                   "Its content before the write is kept in the archive (entry %1). Write it back?"};
-constexpr Bilingual BeforeInFile{"Её содержимое до записи сохранено в файле %1. Записать его обратно?",
-                                 "Its content before the write is kept in the file %1. Write it back?"};
+constexpr Bilingual BeforeElsewhere{"Её содержимое до записи сохранено в %1. Записать его обратно?",
+                                    "Its content before the write is kept in %1. Write it back?"};
 constexpr Bilingual BeforeNotKept{"Её содержимое до записи не сохранялось.",
                                   "Its content before the write was not kept."};
 
@@ -68,13 +68,14 @@ bool Keep(ArchiveRecorder& archive, const BackedUpWriteRequest& request, const Q
 bool OfferRestoreAfterStop(Prompts& prompts, const BackedUpWriteResult& result, const QString& chip, Language language)
 {
     const QString stopped = StoppedPartlyWritten.in(language).arg(chip);
-    if (!result.before || (result.beforeEntry == 0 && result.beforeFile.isEmpty())) {
+    const QString elsewhere = KeptElsewhereText(result.beforeKept, language);
+    if (!result.before || (result.beforeEntry == 0 && elsewhere.isEmpty())) {
         prompts.message(stopped + BeforeNotKept.in(language), MessageTitle.in(language), PromptButtons::Ok,
                         PromptIcon::Warning);
         return false;
     }
     const QString where = result.beforeEntry != 0 ? BeforeInEntry.in(language).arg(result.beforeEntry)
-                                                  : BeforeInFile.in(language).arg(result.beforeFile);
+                                                  : BeforeElsewhere.in(language).arg(elsewhere);
     return prompts.message(stopped + where, MessageTitle.in(language), PromptButtons::YesNo, PromptIcon::Warning) ==
            PromptAnswer::Yes;
 }
@@ -131,6 +132,7 @@ BackedUpWriteResult RunBackedUpWrite(ProgrammerLink& link, TransferProgress& pro
         result.before = before;
         result.beforeEntry = archive.lastKept().id;
         result.beforeFile = archive.lastKept().fallbackFile;
+        result.beforeKept = archive.lastKept();
     }
     const bool written = result.written == TransferResult::Completed;
     archive.journal(JournalOperation::Write, chip, request.type,

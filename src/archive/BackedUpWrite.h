@@ -47,10 +47,12 @@ struct BackedUpWriteResult {
     TransferResult written = TransferResult::Failed;
     std::optional<VerifyResult> check; // set when the written chip was read back
     // The chip's content before the write, when it was read and kept: in the archive entry
-    // `beforeEntry`, or else in the fallback file `beforeFile`.
+    // `beforeEntry`, or else in the fallback file `beforeFile` or the local archive (`beforeKept`
+    // says which).
     std::optional<QByteArray> before;
     qint64 beforeEntry = 0;
     QString beforeFile;
+    ArchiveResult beforeKept;
 };
 
 // After a stopped write: says that the chip is now partly written and where its content before

@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveFallback.h"
 #include "archive/ArchiveSchema.h"
+#include "model/FileIO.h"
 #include "archive/ArchiveTime.h"
 #include "archive/ListingIndexes.h"
 #include "archive/ServerConnection.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QPluginLoader>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlDriverPlugin>
@@ -35,6 +37,8 @@ const QString PermissionDenied = QStringLiteral("42501");
 
 const QString EntryColumns =
     QStringLiteral("id, time, chip, type, source, file, \"check\", version, sha256, note, login, technician, machine");
+constexpr int Sha256Column = 8;
+constexpr int EntryColumnCount = 13;
 
 ArchiveEntry EntryFromRow(const QSqlQuery& row)
 {
@@ -47,7 +51,7 @@ ArchiveEntry EntryFromRow(const QSqlQuery& row)
     entry.file = row.value(5).toString();
     entry.check = row.value(6).toString();
     entry.version = row.value(7).toString();
-    entry.sha256 = row.value(8).toString();
+    entry.sha256 = row.value(Sha256Column).toString();
     entry.note = row.value(9).toString();
     entry.login = row.value(10).toString();
     entry.technician = row.value(11).toString();
@@ -84,7 +88,36 @@ QString NewConnectionName()
     return QStringLiteral("kavro-archive-%1").arg(counter++);
 }
 
+ArchiveResult Outcome(qint64 id, const QString& failure = {})
+{
+    ArchiveResult result;
+    result.id = id;
+    result.failure = failure;
+    return result;
+}
+
+// What the caller leaves to the archive: the time, the program's version and the image's hash.
+void Complete(ArchiveEntry& entry, const QByteArray& image, std::optional<JournalEntry>& operation)
+{
+    if (!entry.time.isValid()) entry.time = QDateTime::currentDateTimeUtc();
+    if (entry.version.isEmpty()) entry.version = QStringLiteral(KAVRO_VERSION);
+    entry.sha256 = ChipArchive::Sha256(image);
+    if (operation && !operation->time.isValid()) operation->time = entry.time;
+}
+
 } // namespace
+
+QString KeptElsewhereText(const ArchiveResult& result, Language language)
+{
+    if (!result.localArchive.isEmpty() && result.localEntry != 0)
+        return Tr(language, "локальном архиве %1 (запись %2)", "the local archive %1 as entry %2")
+            .arg(result.localArchive)
+            .arg(result.localEntry);
+    if (!result.localArchive.isEmpty())
+        return Tr(language, "локальном архиве %1", "the local archive %1").arg(result.localArchive);
+    if (!result.fallbackFile.isEmpty()) return Tr(language, "файле %1", "the file %1").arg(result.fallbackFile);
+    return {};
+}
 
 ChipArchive::ChipArchive(ArchiveLocation location, Language language)
         : connection_(NewConnectionName()), location_(std::move(location)), language_(language),
@@ -135,6 +168,17 @@ bool ChipArchive::failStatement(const QSqlQuery& query, bool unanswered)
     return unanswered ? failUnanswered() : fail(query.lastError().text());
 }
 
+void ChipArchive::failAndRollBack(QSqlDatabase& db, const QSqlQuery& query, bool unanswered)
+{
+    // A connection the bound shut has nothing left to roll back.
+    if (unanswered) {
+        failUnanswered();
+        return;
+    }
+    fail(failureOf(query));
+    db.rollback();
+}
+
 bool ChipArchive::RunBounded(const QSqlDatabase& db, QSqlQuery& query, const ListingSql& listing)
 {
     // One chunk of a listing is one call: its rows are in hand once it has run, so a long listing
@@ -177,6 +221,11 @@ bool ChipArchive::open()
         return fail(
             Tr(language_, "драйвер Qt SQL %1 не установлен", "the Qt SQL driver %1 is not installed").arg(driver));
     if (sqlite) {
+        // The archive's fixed name in the data folder is refused, as the working folder's are, when
+        // a link or anything but a regular file is there: nothing is made or changed at its target.
+        if (location_.sqliteFile == LocalArchiveFile())
+            if (const FileResult check = CheckFixedName(location_.sqliteFile); !check.ok())
+                return fail(check.reason(language_));
         QDir().mkpath(QFileInfo(location_.sqliteFile).absolutePath());
         db.setDatabaseName(location_.sqliteFile);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
@@ -219,6 +268,8 @@ bool ChipArchive::open()
     query.finish();
     if (reason.isEmpty() && UpgradeArchiveSchema(db, location_.kind, &reason)) {
         opened_ = true;
+        TakeInFallbackFiles();
+        lastFailure_.clear();
         return true;
     }
     if (bound.expired()) return failUnanswered();
@@ -243,44 +294,125 @@ ArchiveResult ChipArchive::Initialise()
     return {0, lastFailure_, {}};
 }
 
-ArchiveResult ChipArchive::Add(ArchiveEntry entry, const QByteArray& image, std::optional<JournalEntry> operation)
+QString ChipArchive::failureOf(const QSqlQuery& query) const
 {
-    if (!entry.time.isValid()) entry.time = QDateTime::currentDateTimeUtc();
-    if (entry.version.isEmpty()) entry.version = QStringLiteral(KAVRO_VERSION);
-    entry.sha256 = Sha256(image);
-    entry.technician = author_.technician;
-    entry.machine = author_.machine;
-    ArchiveResult result;
-    if (open()) {
-        entry.login = login_;
-        QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    return query.lastError().isValid() ? query.lastError().text()
+                                       : QSqlDatabase::database(connection_, false).lastError().text();
+}
+
+void ChipArchive::TakeInFallbackFiles()
+{
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    // The rows are this program's login's: the files were kept on this machine, by this user.
+    for (const FallbackRecord& record : ListFallbackRecords(language_).records) {
         const ServerCallBound bound(db);
         QSqlQuery query(db);
-        const bool added =
-            db.transaction() &&
-            Run(query,
-                QStringLiteral("INSERT INTO images (sha256, bytes) VALUES (?, ?) ON CONFLICT (sha256) DO NOTHING"),
-                {entry.sha256, image}) &&
-            Run(query,
-                QStringLiteral("INSERT INTO entries (time, chip, type, source, file, \"check\", version, sha256, note, "
-                               "login, technician, machine) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
-                {ArchiveTimeText(entry.time), entry.chip, entry.type, entry.source, entry.file, entry.check,
-                 entry.version, entry.sha256, entry.note, entry.login, entry.technician, entry.machine}) &&
-            query.next();
-        if (added) result.id = query.value(0).toLongLong();
-        query.finish();
-        const bool journalled = added && (!operation || InsertJournalRow(query, *operation));
-        query.finish();
-        if (journalled && db.commit()) return result;
-        if (bound.expired()) {
-            failUnanswered();
-        } else {
-            fail(query.lastError().isValid() ? query.lastError().text() : db.lastError().text());
-            db.rollback();
+        bool taken = db.transaction();
+        // A record whose files outlived its commit (the program ended in between) is not taken twice.
+        if (taken && record.entry) {
+            const ArchiveEntry& entry = *record.entry;
+            const QString time = ArchiveTimeText(entry.time);
+            taken =
+                Run(query,
+                    QStringLiteral("INSERT INTO images (sha256, bytes) VALUES (?, ?) ON CONFLICT (sha256) DO NOTHING"),
+                    {entry.sha256, record.image}) &&
+                Run(query,
+                    QStringLiteral("INSERT INTO entries (time, chip, type, source, file, \"check\", version, sha256, "
+                                   "note, login, technician, machine) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE "
+                                   "NOT EXISTS (SELECT 1 FROM entries WHERE time = ? AND chip = ? AND source = ? AND "
+                                   "sha256 = ?)"),
+                    {time, entry.chip, entry.type, entry.source, entry.file, entry.check, entry.version, entry.sha256,
+                     entry.note, login_, author_.technician, author_.machine, time, entry.chip, entry.source,
+                     entry.sha256});
         }
+        if (taken && record.operation) {
+            const JournalEntry& row = *record.operation;
+            const QString time = ArchiveTimeText(row.time);
+            taken = Run(query,
+                        QStringLiteral("INSERT INTO journal (time, operation, chip, type, result, sha256, login, "
+                                       "technician, machine) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT "
+                                       "1 FROM journal WHERE time = ? AND operation = ? AND chip = ? AND result = ?)"),
+                        {time, row.operation, row.chip, row.type, row.result, row.sha256, login_, author_.technician,
+                         author_.machine, time, row.operation, row.chip, row.result});
+        }
+        query.finish();
+        // The files go only once the commit holds what they held.
+        if (taken && db.commit())
+            RemoveFallbackRecord(record);
+        else
+            db.rollback();
     }
-    result.failure = lastFailure_;
-    const FileResult kept = KeepImageAsFallbackFile(entry.time, entry.chip, entry.sha256, image);
+}
+
+ArchiveResult ChipArchive::Add(ArchiveEntry entry, const QByteArray& image, std::optional<JournalEntry> operation)
+{
+    Complete(entry, image, operation);
+    entry.technician = author_.technician;
+    entry.machine = author_.machine;
+    if (open())
+        if (const std::optional<qint64> id = Insert(entry, image, operation)) return Outcome(*id);
+    return KeepElsewhere(entry, image, operation, lastFailure_);
+}
+
+std::optional<qint64> ChipArchive::Insert(const ArchiveEntry& entry, const QByteArray& image,
+                                          std::optional<JournalEntry> operation)
+{
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    const ServerCallBound bound(db);
+    QSqlQuery query(db);
+    const bool added =
+        db.transaction() &&
+        Run(query, QStringLiteral("INSERT INTO images (sha256, bytes) VALUES (?, ?) ON CONFLICT (sha256) DO NOTHING"),
+            {entry.sha256, image}) &&
+        Run(query,
+            QStringLiteral("INSERT INTO entries (time, chip, type, source, file, \"check\", version, sha256, note, "
+                           "login, technician, machine) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
+            {ArchiveTimeText(entry.time), entry.chip, entry.type, entry.source, entry.file, entry.check, entry.version,
+             entry.sha256, entry.note, login_, entry.technician, entry.machine}) &&
+        query.next();
+    const qint64 id = added ? query.value(0).toLongLong() : 0;
+    query.finish();
+    const bool journalled = added && (!operation || InsertJournalRow(query, *operation));
+    query.finish();
+    if (journalled && db.commit()) return id;
+    failAndRollBack(db, query, bound.expired());
+    return std::nullopt;
+}
+
+std::optional<qint64> ChipArchive::InsertJournal(JournalEntry operation)
+{
+    // An explicit commit: in autocommit the row of an INSERT ... RETURNING is given out before
+    // its commit, and a commit that fails (a full disk) would go unnoticed.
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    const ServerCallBound bound(db);
+    QSqlQuery query(db);
+    const bool inserted = db.transaction() && InsertJournalRow(query, operation);
+    const qint64 id = inserted ? query.value(0).toLongLong() : 0;
+    query.finish();
+    if (inserted && db.commit()) return id;
+    failAndRollBack(db, query, bound.expired());
+    return std::nullopt;
+}
+
+ArchiveResult ChipArchive::KeepElsewhere(std::optional<ArchiveEntry> entry, const QByteArray& image,
+                                         std::optional<JournalEntry> operation, const QString& failure)
+{
+    if (entry) Complete(*entry, image, operation);
+    if (operation && !operation->time.isValid()) operation->time = QDateTime::currentDateTimeUtc();
+    ArchiveResult result = Outcome(0, failure);
+    // What a server could not take stays on this machine in the local archive, and in a file
+    // only when that fails too.
+    if (location_.kind == ArchiveLocation::Kind::PostgreSQL) {
+        ChipArchive local(ParseArchiveLocation({}), language_);
+        if (local.open())
+            if (const auto id = entry ? local.Insert(*entry, image, operation) : local.InsertJournal(*operation)) {
+                result.localEntry = entry ? *id : 0;
+                result.localArchive = local.location().sqliteFile;
+                return result;
+            }
+        result.failure += QLatin1Char(' ') + local.lastFailure();
+    }
+    const FileResult kept = KeepAsFallback(entry, image, operation);
     if (kept.ok())
         result.fallbackFile = kept.path;
     else
@@ -362,8 +494,9 @@ std::optional<ArchiveEntry> ChipArchive::Entry(qint64 id)
     return EntryFromRow(query);
 }
 
-std::optional<QByteArray> ChipArchive::Image(const QString& sha256)
+std::optional<QByteArray> ChipArchive::StoredImage(const QString& sha256, bool& damaged)
 {
+    damaged = false;
     if (!open()) return std::nullopt;
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     const ServerCallBound bound(db);
@@ -377,7 +510,79 @@ std::optional<QByteArray> ChipArchive::Image(const QString& sha256)
                            .arg(location_.displayName(), sha256);
         return std::nullopt;
     }
-    return query.value(0).toByteArray();
+    QByteArray image = query.value(0).toByteArray();
+    // Neither database checks what a changed row or a flipped bit on the disk did to the bytes.
+    damaged = Sha256(image) != sha256;
+    if (damaged) return std::nullopt;
+    return image;
+}
+
+std::optional<QByteArray> ChipArchive::Image(const QString& sha256)
+{
+    bool damaged = false;
+    auto image = StoredImage(sha256, damaged);
+    if (damaged)
+        lastFailure_ =
+            Tr(language_,
+               "Образ %2 в архиве микросхем %1 повреждён: его байты не совпадают с его SHA-256; он не используется.",
+               "The image %2 in the chip archive %1 is damaged: its bytes no longer match its SHA-256; it is not used.")
+                .arg(location_.displayName(), sha256);
+    return image;
+}
+
+std::optional<QByteArray> ChipArchive::Image(const ArchiveEntry& entry)
+{
+    if (!entry.fallbackFile.isEmpty()) {
+        // Not yet taken in: the file's image, checked as the archive's are.
+        for (const FallbackRecord& record : ListFallbackRecords(language_).records)
+            if (record.entry && record.entry->fallbackFile == entry.fallbackFile) return record.image;
+        lastFailure_ =
+            Tr(language_, "Файл %1 больше не содержит образ записи.", "The file %1 no longer holds the entry's image.")
+                .arg(entry.fallbackFile);
+        return std::nullopt;
+    }
+    bool damaged = false;
+    auto image = StoredImage(entry.sha256, damaged);
+    if (damaged)
+        lastFailure_ = Tr(language_,
+                          "Образ записи %2 в архиве микросхем %1 повреждён: его байты не совпадают с его SHA-256; он "
+                          "не используется.",
+                          "The image of entry %2 in the chip archive %1 is damaged: its bytes no longer match its "
+                          "SHA-256; it is not used.")
+                           .arg(location_.displayName())
+                           .arg(entry.id);
+    return image;
+}
+
+std::optional<QList<ArchiveEntry>> ChipArchive::DamagedEntries()
+{
+    if (!open()) return std::nullopt;
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery query(db);
+    // Each image is read and hashed once, however many entries share it.
+    query.setForwardOnly(true);
+    if (!Run(query, QStringLiteral("SELECT sha256, bytes FROM images"))) {
+        fail(query.lastError().text());
+        return std::nullopt;
+    }
+    QSet<QString> damaged;
+    while (query.next())
+        if (Sha256(query.value(1).toByteArray()) != query.value(0).toString())
+            damaged.insert(query.value(0).toString());
+    query.finish();
+    // Entries whose image is damaged or not there at all (a row removed by hand).
+    const QString missing = QStringLiteral("NOT EXISTS (SELECT 1 FROM images WHERE images.sha256 = entries.sha256)");
+    if (!Run(query,
+             QStringLiteral("SELECT %1, %2 FROM entries ORDER BY time DESC, id DESC").arg(EntryColumns, missing))) {
+        fail(query.lastError().text());
+        return std::nullopt;
+    }
+    constexpr int MissingColumn = EntryColumnCount;
+    QList<ArchiveEntry> found;
+    while (query.next())
+        if (query.value(MissingColumn).toBool() || damaged.contains(query.value(Sha256Column).toString()))
+            found.append(EntryFromRow(query));
+    return found;
 }
 
 ArchiveResult ChipArchive::changeEntry(qint64 id, const QString& statement, const QVariantList& values,
@@ -386,17 +591,21 @@ ArchiveResult ChipArchive::changeEntry(qint64 id, const QString& statement, cons
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     const ServerCallBound bound(db);
     QSqlQuery query(db);
-    if (!Run(query, statement, values)) {
+    const bool ran = db.transaction() && Run(query, statement, values);
+    const int changed = ran ? query.numRowsAffected() : 0;
+    query.finish();
+    if (!ran && query.lastError().nativeErrorCode() == PermissionDenied) {
         // A login the server refuses this change is told what it may do, not the server's words.
-        if (query.lastError().nativeErrorCode() == PermissionDenied)
-            refuse(refusal);
-        else
-            failStatement(query, bound.expired());
-    } else if (query.numRowsAffected() == 0) {
+        refuse(refusal);
+        db.rollback();
+    } else if (ran && changed == 0) {
         // The row policies hide the entry from this change: it is another login's.
         refuse(refusal);
+        db.rollback();
+    } else if (!ran || !db.commit()) {
+        failAndRollBack(db, query, bound.expired());
     }
-    return {id, lastFailure_, {}};
+    return Outcome(id, lastFailure_);
 }
 
 ArchiveResult ChipArchive::Note(qint64 id, const QString& text)
@@ -444,15 +653,10 @@ ArchiveResult ChipArchive::Undelete(qint64 id)
 
 ArchiveResult ChipArchive::Journal(JournalEntry operation)
 {
-    if (!open()) return {0, lastFailure_, {}};
-    QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    const ServerCallBound bound(db);
-    QSqlQuery query(db);
-    if (!InsertJournalRow(query, operation)) {
-        failStatement(query, bound.expired());
-        return {0, lastFailure_, {}};
-    }
-    return {query.value(0).toLongLong(), {}, {}};
+    if (!operation.time.isValid()) operation.time = QDateTime::currentDateTimeUtc();
+    if (open())
+        if (const std::optional<qint64> id = InsertJournal(operation)) return Outcome(*id);
+    return KeepElsewhere(std::nullopt, {}, operation, lastFailure_);
 }
 
 bool ChipArchive::InsertJournalRow(QSqlQuery& query, JournalEntry& operation) const

@@ -3,7 +3,7 @@
 // operation. Images are stored once by their SHA-256; an entry is never changed afterwards except
 // for its note, and only the user deletes one. SQLite and PostgreSQL share one schema and one code
 // path. The database is opened on first use; a damaged, locked or unreachable one gives a result
-// naming it (never a throw), and an image it could not take is kept as a fallback file.
+// naming it (never a throw), and an image it could not take is kept elsewhere.
 
 #include "archive/ArchiveAuthor.h"
 #include "archive/ArchiveLocation.h"
@@ -58,6 +58,8 @@ struct ArchiveEntry {
     QString login;
     QString technician;
     QString machine;
+    // The image file of an entry kept as a fallback file and not yet taken into an archive (id 0).
+    QString fallbackFile;
 };
 
 struct JournalEntry {
@@ -74,14 +76,22 @@ struct JournalEntry {
 };
 
 // The outcome of an archive operation: on failure a sentence naming the database, and where an
-// image it could not take was kept instead.
+// image or a journal row it could not take was kept instead.
 struct ArchiveResult {
     qint64 id = 0;
     QString failure;          // empty on success
-    QString fallbackFile;     // the image kept as a file; empty when none was needed or possible
+    QString fallbackFile;     // the image (or the row) kept as a file; empty when none was needed or possible
     bool noSuchEntry = false; // the failure is that the archive holds no such entry
+    // A server's failure: the local archive that took it instead, and the entry it made there.
+    QString localArchive;
+    qint64 localEntry = 0;
     bool ok() const { return failure.isEmpty(); }
+    bool keptElsewhere() const { return !fallbackFile.isEmpty() || !localArchive.isEmpty(); }
 };
+
+// Where a failed operation's image or row went, to follow "kept in": "the file …", "the local
+// archive … as entry …"; empty when it went nowhere.
+QString KeptElsewhereText(const ArchiveResult& result, Language language);
 
 class ChipArchive {
 public:
@@ -93,12 +103,19 @@ public:
     const ArchiveLocation& location() const { return location_; }
     // The language of the failures said from now on.
     void setLanguage(Language language) { language_ = language; }
+    Language language() const { return language_; }
     // Whether the database has been opened (on first use).
     bool isOpen() const { return opened_; }
 
-    // Keeps the image and its entry; the image goes to a fallback file when the database fails.
+    // Keeps the image and its entry; they go elsewhere (KeepElsewhere) when the database fails.
     // An operation's journal row given with them is committed with them, in the same commit.
+    // When the archive opens, what fallback files hold is taken in, and the files removed.
     ArchiveResult Add(ArchiveEntry entry, const QByteArray& image, std::optional<JournalEntry> operation = {});
+    // Keeps what the archive failed to take (`failure`) elsewhere, the archive not tried again (a
+    // command that found it unusable, locked or full, waits for it only once): a server's in the
+    // local archive, or else, and an SQLite archive's, in a fallback file.
+    ArchiveResult KeepElsewhere(std::optional<ArchiveEntry> entry, const QByteArray& image,
+                                std::optional<JournalEntry> operation, const QString& failure);
     // Newest first.
     std::optional<QList<ArchiveEntry>> List(const ArchiveFilter& filter = {});
     // The entries the filter finds within the range, newest first, each handed to `row` as the
@@ -106,13 +123,19 @@ public:
     bool EachEntry(const ArchiveFilter& filter, const ListingRange& range,
                    const std::function<bool(const ArchiveEntry&)>& row);
     std::optional<ArchiveEntry> Entry(qint64 id);
+    // The stored image, checked against its SHA-256: bytes that no longer match it are never given
+    // out (a damaged file or a changed row), and the failure names the image, or the entry.
     std::optional<QByteArray> Image(const QString& sha256);
+    std::optional<QByteArray> Image(const ArchiveEntry& entry);
+    // Every entry whose image is damaged or missing, newest first; empty when all are whole.
+    std::optional<QList<ArchiveEntry>> DamagedEntries();
     ArchiveResult Note(qint64 id, const QString& text);
     // Marks the entry deleted: it is no longer listed or given, and its image stays. On a shared
     // server only the owner of the tables may.
     ArchiveResult Delete(qint64 id);
     // Brings back an entry marked deleted.
     ArchiveResult Undelete(qint64 id);
+    // One row of the journal; it goes to a fallback file when the database fails.
     ArchiveResult Journal(JournalEntry operation);
     // Newest first.
     std::optional<QList<JournalEntry>> JournalEntries();
@@ -138,8 +161,21 @@ private:
     void refuse(const QString& reason);
     // The failure of a statement, or of the server when it did not answer in time.
     bool failStatement(const QSqlQuery& query, bool unanswered);
+    // The failure of a transaction's statement or commit, rolled back.
+    void failAndRollBack(QSqlDatabase& db, const QSqlQuery& query, bool unanswered);
     // Runs one statement of a listing within the server's call bound; false, said, when it fails.
     bool RunBounded(const QSqlDatabase& db, QSqlQuery& query, const ListingSql& listing);
+    // The stored bytes of `sha256`; `damaged` tells bytes that no longer match it.
+    std::optional<QByteArray> StoredImage(const QString& sha256, bool& damaged);
+    // Takes in what the fallback files hold, each record in a commit of its own before its files go.
+    void TakeInFallbackFiles();
+    // The failure of the statement last run on the connection, or of the connection itself.
+    QString failureOf(const QSqlQuery& query) const;
+    // The entry, its image and its journal row in one checked commit; the new entry's id.
+    std::optional<qint64> Insert(const ArchiveEntry& entry, const QByteArray& image,
+                                 std::optional<JournalEntry> operation);
+    // One journal row in a checked commit; its id.
+    std::optional<qint64> InsertJournal(JournalEntry operation);
     // Inserts the row, its time set when invalid; the query is left on the row's new id.
     bool InsertJournalRow(QSqlQuery& query, JournalEntry& operation) const;
     // Runs an UPDATE of entry `id`; `refusal` is the failure when the login may not make it.

@@ -1,6 +1,7 @@
 // The chip archive from a shell: list, show, export and restore the kept images, add a note,
 // read the journal of chip operations, delete an entry and bring it back, set up a shared server.
 
+#include "archive/ArchiveFallback.h"
 #include "cli/ChipWrite.h"
 #include "cli/CliArchive.h"
 #include "cli/CliCommand.h"
@@ -54,6 +55,15 @@ std::optional<ArchiveEntry> EntryArgument(ChipArchive& archive, const CommandLin
     // An archive that opened and has no such entry is the user's input; one that did not open is not.
     if (!entry) *status = Fail(archive.isOpen() ? ExitInputRefused : ExitDeviceFailure, archive.lastFailure());
     return entry;
+}
+
+// The entry's image, checked against its SHA-256; `status` says why there is none. A damaged
+// image is refused as damaged input is: nothing is written with it.
+std::optional<QByteArray> EntryImage(ChipArchive& archive, const ArchiveEntry& entry, int* status)
+{
+    auto image = archive.Image(entry);
+    if (!image) *status = Fail(archive.isOpen() ? ExitInputRefused : ExitDeviceFailure, archive.lastFailure());
+    return image;
 }
 
 QJsonObject EntryJson(const ArchiveEntry& entry)
@@ -113,21 +123,39 @@ int RunList(const QStringList& args)
     if (!range) return ExitBadArguments;
     CliArchive cli;
     const ArchiveFilter filter{line.value(QStringLiteral("--note")), line.value(QStringLiteral("--type"))};
+    // Entries the archive could not take wait in fallback files for the next archive that opens;
+    // they are listed first, marked, and listed even when the archive cannot be used.
+    QList<ArchiveEntry> waiting;
+    for (const ArchiveEntry& entry : EntriesKeptAsFallback(CliLanguage))
+        if (FilterFinds(filter, entry.note, entry.type)) waiting.append(entry);
     StreamedOutput out;
     if (line.has(JsonFlag)) {
+        for (const ArchiveEntry& entry : waiting) {
+            QJsonObject object = EntryJson(entry);
+            object.insert(QStringLiteral("fallbackFile"), entry.fallbackFile);
+            out.element(object);
+        }
         const bool listed = cli.archive().EachEntry(filter, *range, [&out](const ArchiveEntry& entry) {
             out.element(EntryJson(entry));
             return true;
         });
-        if (listed) out.endArray();
+        if (listed || !waiting.isEmpty()) out.endArray();
         return ListingEnd(listed, cli.archive());
     }
     // A shared archive's texts were written by others: printed escaped, they cannot drive the
     // terminal or break a line into columns that are not there.
-    const bool listed = cli.archive().EachEntry(filter, *range, [&out](const ArchiveEntry& entry) {
-        out.line() << entry.id << '\t' << TimeText(entry.time);
+    const auto print = [&out](const ArchiveEntry& entry, const QString& id) {
+        out.line() << id << '\t' << TimeText(entry.time);
         for (const QString* text : {&entry.chip, &entry.type, &entry.source, &entry.note, &entry.file})
             out.line() << '\t' << PrintableText(*text);
+    };
+    for (const ArchiveEntry& entry : waiting) {
+        print(entry, QStringLiteral("-"));
+        out.line() << "\tnot yet in the archive: " << PrintableText(entry.fallbackFile) << '\n';
+        out.rowDone();
+    }
+    const bool listed = cli.archive().EachEntry(filter, *range, [&](const ArchiveEntry& entry) {
+        print(entry, QString::number(entry.id));
         out.line() << '\n';
         out.rowDone();
         return true;
@@ -160,8 +188,8 @@ int RunExport(const QStringList& args)
     int status = ExitDone;
     const auto entry = EntryArgument(cli.archive(), line, &status);
     if (!entry) return status;
-    const auto image = cli.archive().Image(entry->sha256);
-    if (!image) return ArchiveFailure(cli.archive());
+    const auto image = EntryImage(cli.archive(), *entry, &status);
+    if (!image) return status;
     return WriteOutput(WriteFileSafely(line.value(OutOption), *image, FileAccess::UserOnly));
 }
 
@@ -184,8 +212,8 @@ int RunRestore(const QStringList& args)
         return Fail(ExitInputRefused, QStringLiteral("entry %1 holds a %2, not a %3; nothing was written")
                                           .arg(entry->id)
                                           .arg(entry->chip, QLatin1String(chip->name)));
-    const auto image = cli.archive().Image(entry->sha256);
-    if (!image) return ArchiveFailure(cli.archive());
+    const auto image = EntryImage(cli.archive(), *entry, &status);
+    if (!image) return status;
     const QString origin = QStringLiteral("archive entry %1").arg(entry->id);
     if (!FitsChip(image->size(), origin, *chip)) return ExitInputRefused;
     return WriteChipWithBackup({chip, *image, origin, origin, line.value(PortOption),
@@ -193,13 +221,33 @@ int RunRestore(const QStringList& args)
                                 !line.has(QStringLiteral("--no-backup"))});
 }
 
+// Every image checked against its SHA-256; the entries whose image is damaged or missing are
+// listed, and make the exit status 4.
+int RunCheck(const QStringList& args)
+{
+    const CommandLine line(args, {}, {});
+    if (const auto status = CheckInvocation(line, 0, QStringLiteral("archive check"), false)) return *status;
+    CliArchive cli;
+    const auto damaged = cli.archive().DamagedEntries();
+    if (!damaged) return ArchiveFailure(cli.archive());
+    QTextStream out(stdout);
+    for (const ArchiveEntry& entry : *damaged)
+        out << "entry " << entry.id << '\t' << TimeText(entry.time) << '\t' << PrintableText(entry.chip)
+            << "\tdamaged: its image is missing or no longer matches its SHA-256 " << entry.sha256 << '\n';
+    if (damaged->isEmpty()) {
+        out << "Every image in the archive matches its SHA-256\n";
+        return ExitDone;
+    }
+    return ExitArchiveDamaged;
+}
+
 int RunNote(const QStringList& args)
 {
     const CommandLine line(args, {}, {});
     if (const auto status = CheckInvocation(line, 2, QStringLiteral("archive note ID TEXT"), false)) return *status;
+    CliArchive cli;
     const auto id = EntryId(line.positional()[0]);
     if (!id) return ExitInputRefused;
-    CliArchive cli;
     return ChangeStatus(cli.archive().Note(*id, line.positional()[1]));
 }
 
@@ -207,9 +255,9 @@ int RunDelete(const QStringList& args)
 {
     const CommandLine line(args, {}, {});
     if (const auto status = CheckInvocation(line, 1, QStringLiteral("archive delete ID"), false)) return *status;
+    CliArchive cli;
     const auto id = EntryId(line.positional()[0]);
     if (!id) return ExitInputRefused;
-    CliArchive cli;
     return ChangeStatus(cli.archive().Delete(*id));
 }
 
@@ -283,7 +331,7 @@ struct Subcommand {
     int (*run)(const QStringList& args);
 };
 
-constexpr std::array<Subcommand, 9> Subcommands{{
+constexpr std::array<Subcommand, 10> Subcommands{{
     {"list", RunList},
     {"show", RunShow},
     {"export", RunExport},
@@ -293,6 +341,7 @@ constexpr std::array<Subcommand, 9> Subcommands{{
     {"delete", RunDelete},
     {"undelete", RunUndelete},
     {"init", RunInit},
+    {"check", RunCheck},
 }};
 
 int RunArchive(const QStringList& args)
@@ -300,7 +349,8 @@ int RunArchive(const QStringList& args)
     for (const Subcommand& subcommand : Subcommands)
         if (args.value(0) == QLatin1String(subcommand.name)) return subcommand.run(args.mid(1));
     return Fail(ExitBadArguments,
-                QStringLiteral("archive needs one of list, show, export, restore, note, log, delete, undelete, init"));
+                QStringLiteral("archive needs one of list, show, export, restore, note, log, delete, undelete, init, "
+                               "check"));
 }
 
 constexpr std::array<CliCommand, 1> Commands{{
@@ -313,7 +363,8 @@ constexpr std::array<CliCommand, 1> Commands{{
      "  kavro-cli archive log [--json] [--limit N] [--since DATE]\n"
      "  kavro-cli archive delete ID\n"
      "  kavro-cli archive undelete ID\n"
-     "  kavro-cli archive init [--run]",
+     "  kavro-cli archive init [--run]\n"
+     "  kavro-cli archive check",
      RunArchive},
 }};
 

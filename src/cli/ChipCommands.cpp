@@ -193,6 +193,10 @@ void ReportStoppedWrite(const ProgrammerChip& chip, const BackedUpWriteResult& r
     else if (result.before && !result.beforeFile.isEmpty())
         err << "its content before the write is in " << result.beforeFile << " (kavro-cli write " << chip.name << ' '
             << result.beforeFile << " writes it back)\n";
+    else if (result.before && result.beforeKept.localEntry != 0)
+        err << "its content before the write is in " << KeptElsewhereText(result.beforeKept, CliLanguage)
+            << " (kavro-cli archive restore " << result.beforeKept.localEntry << ' ' << chip.name
+            << " without KAVRO_ARCHIVE writes it back)\n";
     else
         err << "its content before the write was not kept\n";
 }

@@ -11,11 +11,10 @@ ChipArchive& CliArchive::archive()
 ArchiveRecorder& CliArchive::recorder()
 {
     if (!recorder_)
-        recorder_ =
-            std::make_unique<ArchiveRecorder>(archive(), [](const QString& failure, const QString& fallbackFile) {
-                QTextStream err(stderr);
-                err << "kavro-cli: warning: " << failure << '\n';
-                if (!fallbackFile.isEmpty()) err << "kavro-cli: the image was kept in " << fallbackFile << " instead\n";
-            });
+        recorder_ = std::make_unique<ArchiveRecorder>(archive(), [](const QString& failure, const QString& keptIn) {
+            QTextStream err(stderr);
+            err << "kavro-cli: warning: " << failure << '\n';
+            if (!keptIn.isEmpty()) err << "kavro-cli: the image was kept in " << keptIn << " instead\n";
+        });
     return *recorder_;
 }

@@ -8,13 +8,14 @@
 // Exit status of kavro-cli.
 enum ExitStatus : int {
     ExitDone = 0,
-    ExitBadArguments = 1,  // unknown type or chip, a pairing with no codec, a bad option
-    ExitInputRefused = 2,  // unreadable or too short file, damaged data rejected
-    ExitDeviceFailure = 3, // no programmer, port busy, no answer, incompatible firmware
-    ExitChipDiffers = 4,   // verify found the chip different from the dump; diff found differences;
-                           // keys import refused some lines
-    ExitKeyNotFound = 4,   // find found the key nowhere in the record
-    ExitStopped = 130,     // Ctrl+C stopped a chip transfer, as a shell counts a program SIGINT ended
+    ExitBadArguments = 1,   // unknown type or chip, a pairing with no codec, a bad option
+    ExitInputRefused = 2,   // unreadable or too short file, damaged data rejected
+    ExitDeviceFailure = 3,  // no programmer, port busy, no answer, incompatible firmware
+    ExitChipDiffers = 4,    // verify found the chip different from the dump; diff found differences;
+                            // keys import refused some lines
+    ExitKeyNotFound = 4,    // find found the key nowhere in the record
+    ExitArchiveDamaged = 4, // archive check found an image damaged or missing
+    ExitStopped = 130,      // Ctrl+C stopped a chip transfer, as a shell counts a program SIGINT ended
 };
 
 struct CliCommand {

@@ -3,6 +3,7 @@
 // damaged; File > Archive... lists, finds, opens, saves, compares and deletes what was kept.
 
 #include "WindowSession.h"
+#include "ArchiveCases.h"
 
 #include "app/ArchiveDialog.h"
 #include "archive/ChipArchive.h"
@@ -58,7 +59,11 @@ struct ArchiveFolder {
         qputenv("KAVRO_ARCHIVE", file().toUtf8());
     }
     QString file() const { return data.filePath("archive.sqlite"); }
-    QStringList fallbackFiles() const { return QDir(data.filePath("kavro/archive-fallback")).entryList(QDir::Files); }
+    // The images kept in fallback files (each beside the record of its entry).
+    QStringList fallbackFiles() const
+    {
+        return QDir(data.filePath("kavro/archive-fallback")).entryList({"*.bin"}, QDir::Files);
+    }
     QList<ArchiveEntry> entries()
     {
         const auto listed = reader.List();
@@ -370,6 +375,64 @@ private slots:
         // The write went on.
         QCOMPARE(session.StatusLine(), QString("Chip 24C16 written and checked"));
         QVERIFY(session.Chip("24C16") != buildingKeys);
+
+        // The archive window lists the backup, marked, while the archive cannot take it; it opens
+        // as a document, and has no number to note or delete by.
+        ArchiveDialog* dialog = session.OpenArchive();
+        QVERIFY(dialog);
+        QCOMPARE(In<QTableView>(dialog, "ArchiveEntries")->model()->rowCount(), 1);
+        QVERIFY2(Column(dialog, 0, 3)
+                     .contains("not yet in the archive, kept in " +
+                               folder.data.filePath("kavro/archive-fallback/" + kept[0])),
+                 qPrintable(Column(dialog, 0, 3)));
+        QVERIFY(In<QLabel>(dialog, "ArchiveStatus")->text().contains(folder.file()));
+        SelectRows(dialog, {0});
+        QVERIFY(!In<QPushButton>(dialog, "ArchiveDelete")->isEnabled());
+        QVERIFY(!In<QPushButton>(dialog, "ArchiveSaveNote")->isEnabled());
+        session.prompts.answer(PromptAnswer::No); // the save-first question of the document
+        In<QPushButton>(dialog, "ArchiveOpen")->click();
+        QCOMPARE(session.Find<StringGrid>("SGrid1")->Cell(2, 1), QString("3C 2B 1A"));
+        delete dialog; // closed, as its close button leaves it to be deleted
+
+        // With the archive usable again, the next look takes the backup in and the files go.
+        QFile::remove(folder.file());
+        dialog = session.OpenArchive();
+        QCOMPARE(In<QTableView>(dialog, "ArchiveEntries")->model()->rowCount(), 1);
+        QCOMPARE(Column(dialog, 0, 3), QString("before a write"));
+        QCOMPARE(folder.fallbackFiles(), QStringList());
+        QCOMPARE(folder.entries().size(), 1);
+        QCOMPARE(folder.reader.Image(folder.entries()[0]), std::optional<QByteArray>(buildingKeys));
+    }
+
+    // One bit flipped in a stored image: the window neither opens, saves, compares nor writes it,
+    // and says which entry is damaged.
+    void aDamagedImageIsUsedForNothingAndItsEntryNamed()
+    {
+        ArchiveFolder folder;
+        const QByteArray buildingKeys = ChipImage(ChipKind::C24C16, TDeviceType::T150, {0x1A, 0x2B, 0x3C});
+        ArchiveEntry entry;
+        entry.chip = "24C16";
+        entry.type = TypeText(TDeviceType::T150);
+        entry.source = ArchiveSource::Read;
+        const qint64 id = folder.reader.Add(entry, buildingKeys).id;
+        QVERIFY(FlipBitOfStoredImage(folder.file(), ChipArchive::Sha256(buildingKeys)));
+        ArchiveSession session;
+        const QByteArray chipBefore = session.Chip("24C16");
+        ArchiveDialog* dialog = session.OpenArchive();
+        QVERIFY(dialog);
+        SelectRows(dialog, {0});
+        // Saving it as a dump asks for no file name: there is nothing to save.
+        for (const char* button : {"ArchiveOpen", "ArchiveSave", "ArchiveRestore"}) {
+            const qsizetype shown = session.prompts.messages().size();
+            In<QPushButton>(dialog, button)->click();
+            QCOMPARE(session.prompts.messages().size(), shown + 1);
+            QVERIFY2(session.prompts.messages().last().text.contains(QString("entry %1 ").arg(id)) &&
+                         session.prompts.messages().last().text.contains("damaged"),
+                     qPrintable(session.prompts.messages().last().text));
+        }
+        QVERIFY(!session.PageShown("TabSheet1"));
+        QCOMPARE(session.Chip("24C16"), chipBefore);
+        QVERIFY(session.prompts.allAnswersUsed());
     }
 
     void theArchiveWindowListsFindsOpensSavesAndDeletes()

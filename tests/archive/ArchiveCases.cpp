@@ -1,11 +1,54 @@
 #include "ArchiveCases.h"
 
+#include "archive/ArchiveFallback.h"
 #include "support/TestFiles.h"
 
 #include <QCryptographicHash>
 #include <QSysInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <functional>
+
+void WithOwnConnection(const QString& location, const std::function<void(QSqlDatabase&)>& use)
+{
+    // What is stored, not what the class says: a connection of its own.
+    const ArchiveLocation where = ParseArchiveLocation(location);
+    const bool sqlite = where.kind == ArchiveLocation::Kind::SQLite;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(sqlite ? "QSQLITE" : "QPSQL", "own");
+        if (sqlite)
+            db.setDatabaseName(where.sqliteFile);
+        else {
+            db.setHostName(where.host);
+            db.setPort(where.port);
+            db.setUserName(where.user);
+            db.setDatabaseName(where.database);
+        }
+        if (db.open()) use(db);
+    }
+    QSqlDatabase::removeDatabase("own");
+}
+
+bool FlipBitOfStoredImage(const QString& location, const QString& sha256)
+{
+    bool flipped = false;
+    WithOwnConnection(location, [&](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        if (!query.prepare("SELECT bytes FROM images WHERE sha256 = ?")) return;
+        query.addBindValue(sha256);
+        if (!query.exec() || !query.next()) return;
+        QByteArray bytes = query.value(0).toByteArray();
+        bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x10);
+        query.finish();
+        flipped = query.prepare("UPDATE images SET bytes = ? WHERE sha256 = ?");
+        query.addBindValue(bytes);
+        query.addBindValue(sha256);
+        flipped = flipped && query.exec() && query.numRowsAffected() == 1;
+    });
+    return flipped;
+}
 
 namespace {
 
@@ -25,26 +68,12 @@ ArchiveEntry SampleEntry(const QString& note = {}, const QString& type = QString
 // The first value of the last statement's first row, -1 when there is none.
 int RunSql(const QString& location, const QStringList& statements)
 {
-    const ArchiveLocation where = ParseArchiveLocation(location);
-    const bool sqlite = where.kind == ArchiveLocation::Kind::SQLite;
     int count = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(sqlite ? "QSQLITE" : "QPSQL", "count");
-        if (sqlite)
-            db.setDatabaseName(where.sqliteFile);
-        else {
-            db.setHostName(where.host);
-            db.setPort(where.port);
-            db.setUserName(where.user);
-            db.setDatabaseName(where.database);
-        }
-        if (db.open()) {
-            QSqlQuery query(db);
-            for (const QString& statement : statements) count = query.exec(statement) && query.next() ? 0 : -1;
-            if (count == 0) count = query.value(0).toInt();
-        }
-    }
-    QSqlDatabase::removeDatabase("count");
+    WithOwnConnection(location, [&](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        for (const QString& statement : statements) count = query.exec(statement) && query.next() ? 0 : -1;
+        if (count == 0) count = query.value(0).toInt();
+    });
     return count;
 }
 
@@ -92,6 +121,8 @@ int RunArchiveWriter(int argc, char* argv[])
     }
     return 0;
 }
+
+void ArchiveCases::initTestCase() { qputenv("XDG_DATA_HOME", data_.path().toUtf8()); }
 
 void ArchiveCases::init()
 {
@@ -298,6 +329,64 @@ void ArchiveCases::theJournalKeepsEveryOperation()
     QCOMPARE(withRead->size(), before->size() + 3);
     QCOMPARE(withRead->at(0).chip, QStringLiteral("24C64"));
     QCOMPARE(withRead->at(0).sha256, archive.Entry(added.id)->sha256);
+}
+
+void ArchiveCases::aDamagedImageIsNeverGivenOutAndTheCheckNamesItsEntries()
+{
+    ChipArchive archive(ParseArchiveLocation(location_));
+    const qint64 whole = archive.Add(SampleEntry(), Pattern(2048, 1)).id;
+    const ArchiveResult first = archive.Add(SampleEntry(), Pattern(2048, 2));
+    const ArchiveResult second = archive.Add(SampleEntry(), Pattern(2048, 2));
+    QVERIFY(whole > 0 && first.ok() && second.ok());
+    QCOMPARE(archive.DamagedEntries().value_or(QList<ArchiveEntry>{{}}).size(), 0);
+
+    // One bit of a stored image flipped; the database itself still reads fine.
+    QVERIFY(FlipBitOfStoredImage(location_, ChipArchive::Sha256(Pattern(2048, 2))));
+    const auto entry = archive.Entry(first.id);
+    QVERIFY(entry);
+    QVERIFY(!archive.Image(*entry));
+    QVERIFY2(archive.lastFailure().contains(QString("entry %1 ").arg(first.id)) &&
+                 archive.lastFailure().contains("damaged") &&
+                 archive.lastFailure().contains(archive.location().displayName()),
+             qPrintable(archive.lastFailure()));
+    QVERIFY(!archive.Image(entry->sha256));
+    QCOMPARE(archive.Image(*archive.Entry(whole)), std::optional<QByteArray>(Pattern(2048, 1)));
+
+    // Both entries sharing the image are named, newest first, and only they.
+    const auto damaged = archive.DamagedEntries();
+    QVERIFY2(damaged, qPrintable(archive.lastFailure()));
+    QCOMPARE(damaged->size(), 2);
+    QCOMPARE(damaged->at(0).id, second.id);
+    QCOMPARE(damaged->at(1).id, first.id);
+}
+
+void ArchiveCases::aFallbackRecordIsTakenInWholeAtTheNextOpen()
+{
+    ArchiveEntry kept = SampleEntry(QStringLiteral("ул. Лесная, 5"));
+    kept.time = QDateTime(QDate(2025, 3, 14), QTime(10, 42, 7, 42), Qt::UTC);
+    kept.version = QStringLiteral("0.0.9");
+    kept.sha256 = ChipArchive::Sha256(Pattern(2048, 7));
+    const JournalEntry read{0, kept.time, "read", "24C64", "PKU-512S", "done", kept.sha256};
+    QVERIFY(KeepAsFallback(kept, Pattern(2048, 7), read).ok());
+
+    ChipArchive archive(ParseArchiveLocation(location_));
+    const auto entries = archive.List();
+    QVERIFY2(entries, qPrintable(archive.lastFailure()));
+    QCOMPARE(entries->size(), 1);
+    const ArchiveEntry& taken = entries->first();
+    for (const auto& [got, wanted] :
+         {std::pair{taken.chip, kept.chip}, std::pair{taken.type, kept.type}, std::pair{taken.source, kept.source},
+          std::pair{taken.file, kept.file}, std::pair{taken.check, kept.check}, std::pair{taken.version, kept.version},
+          std::pair{taken.note, kept.note}})
+        QCOMPARE(got, wanted);
+    QCOMPARE(taken.time, kept.time);
+    QCOMPARE(archive.Image(taken), std::optional<QByteArray>(Pattern(2048, 7)));
+    const auto journal = archive.JournalEntries();
+    QVERIFY(journal);
+    QVERIFY(std::any_of(journal->begin(), journal->end(), [&](const JournalEntry& row) {
+        return row.time == kept.time && row.operation == "read" && row.sha256 == kept.sha256;
+    }));
+    QCOMPARE(EntriesKeptAsFallback(Language::English).size(), 0);
 }
 
 void ArchiveCases::twoProgramsWritingAtOnceLoseNoEntry()

@@ -2,6 +2,7 @@
 // kavro-sim: a read's image, the chip's content before every write, and the journal; and the
 // archive commands give a chip's content back after a bad write.
 
+#include "ArchiveCases.h"
 #include "SimProcess.h"
 #include "support/CliRun.h"
 #include "support/TestFiles.h"
@@ -12,6 +13,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -194,10 +197,84 @@ private slots:
         QVERIFY2(write.err.contains("warning: The chip archive " + archiveFile()), qPrintable(write.err));
         QCOMPARE(ReadAll(sim.chipFile("24C16")), Pattern(2048, 8));
         // The chip's content before the write is kept as a file instead.
-        const QStringList kept = QDir(data_.filePath("kavro/archive-fallback")).entryList(QDir::Files);
+        const QStringList kept = QDir(data_.filePath("kavro/archive-fallback")).entryList({"*.bin"}, QDir::Files);
         QCOMPARE(kept.size(), 1);
         QCOMPARE(ReadAll(data_.filePath("kavro/archive-fallback/" + kept[0])), Pattern(2048, 6));
-        QCOMPARE(RunCli({"archive", "list"}).status, 3);
+        // Listed, marked, while the archive cannot take it; the listing still says the archive failed.
+        const CliRun list = RunCli({"archive", "list"});
+        QCOMPARE(list.status, 3);
+        QVERIFY2(list.out.startsWith("-\t") && list.out.contains("\tnot yet in the archive: " +
+                                                                 data_.filePath("kavro/archive-fallback/" + kept[0])),
+                 qPrintable(list.out));
+
+        // Once the archive works again, the next command takes it in, and the files go.
+        QFile::remove(archiveFile());
+        const QJsonArray entries = Json(RunCli({"archive", "list", "--json"}));
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries[0].toObject()["sha256"].toString(), ChipArchive::Sha256(Pattern(2048, 6)));
+        QCOMPARE(entries[0].toObject()["source"].toString(), ArchiveSource::CliBeforeWrite);
+        QVERIFY(!entries[0].toObject().contains("fallbackFile"));
+        QCOMPARE(QDir(data_.filePath("kavro/archive-fallback")).entryList(QDir::Files), QStringList());
+        QStringList operations;
+        for (const QJsonValue row : Json(RunCli({"archive", "log", "--json"})))
+            operations.prepend(row.toObject()["operation"].toString() + ' ' + row.toObject()["result"].toString());
+        QCOMPARE(operations, QStringList({"read done", "write done"}));
+    }
+
+    void aDamagedImageIsNeitherExportedNorRestoredAndTheCheckNamesIt()
+    {
+        WorkingDirectory dir;
+        SimProcess sim;
+        sim.prepareChip("24C16", Pattern(2048, 3));
+        QVERIFY(sim.start());
+        QCOMPARE(RunCli({"read", "24C16", "-o", "read.bin", "--port", sim.port()}).status, 0);
+        const CliRun whole = RunCli({"archive", "check"});
+        QVERIFY2(whole.status == 0, qPrintable(whole.out + whole.err));
+        QVERIFY(FlipBitOfStoredImage(archiveFile(), ChipArchive::Sha256(Pattern(2048, 3))));
+
+        const CliRun exported = RunCli({"archive", "export", "1", "-o", "out.bin"});
+        QCOMPARE(exported.status, 2);
+        QVERIFY2(exported.err.contains("entry 1 ") && exported.err.contains("damaged"), qPrintable(exported.err));
+        QVERIFY(!QFile::exists(dir.file("out.bin")));
+        const CliRun restored = RunCli({"archive", "restore", "1", "24C16", "--verify", "--port", sim.port()});
+        QCOMPARE(restored.status, 2);
+        QVERIFY2(restored.err.contains("entry 1 ") && !restored.out.contains("matches"), qPrintable(restored.err));
+        QCOMPARE(ReadAll(sim.chipFile("24C16")), Pattern(2048, 3)); // never written with the damaged bytes
+
+        const CliRun check = RunCli({"archive", "check"});
+        QCOMPARE(check.status, 4);
+        QCOMPARE(check.out.count('\n'), 1);
+        QVERIFY2(check.out.startsWith("entry 1\t") && check.out.contains(ChipArchive::Sha256(Pattern(2048, 3))),
+                 qPrintable(check.out));
+    }
+
+    void aLockedArchiveIsWaitedForOnceAndANoteOnItSaysTheArchiveFailed()
+    {
+        WorkingDirectory dir;
+        SimProcess sim;
+        sim.prepareChip("24C16", Pattern(2048, 5));
+        QVERIFY(sim.start());
+        QCOMPARE(RunCli({"read", "24C16", "-o", "first.bin", "--port", sim.port()}).status, 0);
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other program");
+            other.setDatabaseName(archiveFile());
+            QVERIFY(other.open());
+            QSqlQuery hold(other);
+            QVERIFY(hold.exec("BEGIN EXCLUSIVE"));
+            QVERIFY(hold.exec("DELETE FROM journal WHERE id < 0"));
+            const CliRun note = RunCli({"archive", "note", "1", "ул. Лесная, 5"});
+            QCOMPARE(note.status, 3);
+            QVERIFY2(note.err.contains(archiveFile()), qPrintable(note.err));
+            // The read goes on; its image and journal row wait in one fallback file, said once.
+            const CliRun read = RunCli({"read", "24C16", "-o", "second.bin", "--port", sim.port()});
+            QCOMPARE(read.status, 0);
+            QCOMPARE(read.err.count("warning: The chip archive " + archiveFile()), 1);
+            QCOMPARE(QDir(data_.filePath("kavro/archive-fallback")).entryList({"*.bin"}, QDir::Files).size(), 1);
+            QVERIFY(hold.exec("ROLLBACK"));
+        }
+        QSqlDatabase::removeDatabase("other program");
+        QCOMPARE(Json(RunCli({"archive", "list", "--json"})).size(), 2);
+        QCOMPARE(Json(RunCli({"archive", "log", "--json"})).size(), 2);
     }
 
     void anAddressThatDoesNotReadIsRefusedAndNothingIsSent()
