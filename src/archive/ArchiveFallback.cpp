@@ -52,7 +52,9 @@ QJsonObject EntryJson(const ArchiveEntry& entry)
             {"check", entry.check},
             {"version", entry.version},
             {"sha256", entry.sha256},
-            {"note", entry.note}};
+            {"note", entry.note},
+            {"technician", entry.technician},
+            {"machine", entry.machine}};
 }
 
 QJsonObject JournalJson(const JournalEntry& row)
@@ -62,7 +64,9 @@ QJsonObject JournalJson(const JournalEntry& row)
             {"chip", row.chip},
             {"type", row.type},
             {"result", row.result},
-            {"sha256", row.sha256}};
+            {"sha256", row.sha256},
+            {"technician", row.technician},
+            {"machine", row.machine}};
 }
 
 // Every field a text, and the time one the archive writes.
@@ -132,17 +136,21 @@ std::optional<FallbackRecord> FallbackRecordFromJson(const QByteArray& json)
         if (!time || !AllTexts(fields, {"chip", "type", "source", "file", "check", "version", "sha256", "note"}))
             return std::nullopt;
         const auto text = [&fields](const char* name) { return fields.value(QLatin1String(name)).toString(); };
-        record.entry = ArchiveEntry{0,
-                                    *time,
-                                    text("chip"),
-                                    text("type"),
-                                    text("source"),
-                                    text("file"),
-                                    text("check"),
-                                    text("version"),
-                                    text("sha256"),
-                                    text("note"),
-                                    QString()};
+        // Who made it was added to the records later: a record without it is still whole.
+        record.entry = ArchiveEntry{.id = 0,
+                                    .time = *time,
+                                    .chip = text("chip"),
+                                    .type = text("type"),
+                                    .source = text("source"),
+                                    .file = text("file"),
+                                    .check = text("check"),
+                                    .version = text("version"),
+                                    .sha256 = text("sha256"),
+                                    .note = text("note"),
+                                    .login = QString(),
+                                    .technician = text("technician"),
+                                    .machine = text("machine"),
+                                    .fallbackFile = QString()};
     } else if (!entry.isUndefined()) {
         return std::nullopt;
     }
@@ -151,8 +159,15 @@ std::optional<FallbackRecord> FallbackRecordFromJson(const QByteArray& json)
         const auto time = TimeOf(fields);
         if (!time || !AllTexts(fields, {"operation", "chip", "type", "result", "sha256"})) return std::nullopt;
         const auto text = [&fields](const char* name) { return fields.value(QLatin1String(name)).toString(); };
-        record.operation =
-            JournalEntry{0, *time, text("operation"), text("chip"), text("type"), text("result"), text("sha256")};
+        record.operation = JournalEntry{.id = 0,
+                                        .time = *time,
+                                        .operation = text("operation"),
+                                        .chip = text("chip"),
+                                        .type = text("type"),
+                                        .result = text("result"),
+                                        .sha256 = text("sha256"),
+                                        .technician = text("technician"),
+                                        .machine = text("machine")};
     } else if (!journal.isUndefined()) {
         return std::nullopt;
     }

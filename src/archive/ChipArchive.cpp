@@ -88,6 +88,11 @@ QString NewConnectionName()
     return QStringLiteral("kavro-archive-%1").arg(counter++);
 }
 
+const QString& OrAuthor(const QString& recorded, const QString& configured)
+{
+    return recorded.isEmpty() ? configured : recorded;
+}
+
 ArchiveResult Outcome(qint64 id, const QString& failure = {})
 {
     ArchiveResult result;
@@ -303,7 +308,8 @@ QString ChipArchive::failureOf(const QSqlQuery& query) const
 void ChipArchive::TakeInFallbackFiles()
 {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    // The rows are this program's login's: the files were kept on this machine, by this user.
+    // The rows are this program's login's: the files were kept on this machine, by this user. A
+    // record kept before it said who made it is this program's technician's.
     for (const FallbackRecord& record : ListFallbackRecords(language_).records) {
         const ServerCallBound bound(db);
         QSqlQuery query(db);
@@ -322,8 +328,8 @@ void ChipArchive::TakeInFallbackFiles()
                                    "NOT EXISTS (SELECT 1 FROM entries WHERE time = ? AND chip = ? AND source = ? AND "
                                    "sha256 = ?)"),
                     {time, entry.chip, entry.type, entry.source, entry.file, entry.check, entry.version, entry.sha256,
-                     entry.note, login_, author_.technician, author_.machine, time, entry.chip, entry.source,
-                     entry.sha256});
+                     entry.note, login_, OrAuthor(entry.technician, author_.technician),
+                     OrAuthor(entry.machine, author_.machine), time, entry.chip, entry.source, entry.sha256});
         }
         if (taken && record.operation) {
             const JournalEntry& row = *record.operation;
@@ -332,8 +338,9 @@ void ChipArchive::TakeInFallbackFiles()
                         QStringLiteral("INSERT INTO journal (time, operation, chip, type, result, sha256, login, "
                                        "technician, machine) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT "
                                        "1 FROM journal WHERE time = ? AND operation = ? AND chip = ? AND result = ?)"),
-                        {time, row.operation, row.chip, row.type, row.result, row.sha256, login_, author_.technician,
-                         author_.machine, time, row.operation, row.chip, row.result});
+                        {time, row.operation, row.chip, row.type, row.result, row.sha256, login_,
+                         OrAuthor(row.technician, author_.technician), OrAuthor(row.machine, author_.machine), time,
+                         row.operation, row.chip, row.result});
         }
         query.finish();
         // The files go only once the commit holds what they held.
@@ -397,8 +404,16 @@ std::optional<qint64> ChipArchive::InsertJournal(JournalEntry operation)
 ArchiveResult ChipArchive::KeepElsewhere(std::optional<ArchiveEntry> entry, const QByteArray& image,
                                          std::optional<JournalEntry> operation, const QString& failure)
 {
-    if (entry) Complete(*entry, image, operation);
-    if (operation && !operation->time.isValid()) operation->time = QDateTime::currentDateTimeUtc();
+    if (entry) {
+        Complete(*entry, image, operation);
+        entry->technician = author_.technician;
+        entry->machine = author_.machine;
+    }
+    if (operation) {
+        if (!operation->time.isValid()) operation->time = QDateTime::currentDateTimeUtc();
+        operation->technician = author_.technician;
+        operation->machine = author_.machine;
+    }
     ArchiveResult result = Outcome(0, failure);
     // What a server could not take stays on this machine in the local archive, and in a file
     // only when that fails too.
