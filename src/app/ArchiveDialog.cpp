@@ -190,6 +190,7 @@ void ArchiveDialog::Refresh()
     // What the archive could not take waits in fallback files for the next time it opens; it is
     // listed first, marked, and opens, saves and compares as the archive's entries do.
     const ArchiveFilter filter{noteFilter_->text(), typeFilter_->text()};
+    host_.archive.Open();
     QList<ArchiveEntry> waiting;
     for (const ArchiveEntry& entry : EntriesKeptAsFallback(host_.language))
         if (FilterFinds(filter, entry.note, entry.type)) waiting.append(entry);

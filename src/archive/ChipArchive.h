@@ -106,6 +106,9 @@ public:
     Language language() const { return language_; }
     // Whether the database has been opened (on first use).
     bool isOpen() const { return opened_; }
+    // Opens the database now, as its first use would, taking in what fallback files hold; false,
+    // with lastFailure(), when it cannot be used. Lists of what still waits in files come after it.
+    bool Open() { return open(); }
 
     // Keeps the image and its entry; they go elsewhere (KeepElsewhere) when the database fails.
     // An operation's journal row given with them is committed with them, in the same commit.

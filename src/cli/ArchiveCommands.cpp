@@ -125,6 +125,7 @@ int RunList(const QStringList& args)
     const ArchiveFilter filter{line.value(QStringLiteral("--note")), line.value(QStringLiteral("--type"))};
     // Entries the archive could not take wait in fallback files for the next archive that opens;
     // they are listed first, marked, and listed even when the archive cannot be used.
+    cli.archive().Open();
     QList<ArchiveEntry> waiting;
     for (const ArchiveEntry& entry : EntriesKeptAsFallback(CliLanguage))
         if (FilterFinds(filter, entry.note, entry.type)) waiting.append(entry);

@@ -205,15 +205,22 @@ private slots:
         cluster_.resume();
         QVERIFY(!paused.ok());
         QVERIFY2(paused.failure.contains("did not answer"), qPrintable(paused.failure));
-        QCOMPARE(ReadAll(paused.fallbackFile), Pattern(2048, 7));
         QVERIFY(laterCallFails);
+        // Kept on this machine, in the local archive.
+        const auto localEntries = [] {
+            return ChipArchive(ParseArchiveLocation({})).List().value_or(QList<ArchiveEntry>{});
+        };
+        ChipArchive local(ParseArchiveLocation({}));
+        const auto kept = local.Entry(paused.localEntry);
+        QVERIFY2(kept, qPrintable(local.lastFailure()));
+        QCOMPARE(local.Image(*kept), std::optional<QByteArray>(Pattern(2048, 7)));
 
         // A write whose archive stops answering still writes the chip, its content before kept here.
         SimProcess sim;
         sim.prepareChip("24C64", Pattern(8192, 3));
         QVERIFY(sim.start());
         WriteAll(data_.filePath("new.bin"), Pattern(8192, 4));
-        const int keptBefore = fallbackFiles();
+        const qsizetype keptBefore = localEntries().size();
         cluster_.pause();
         const CliRun write =
             RunCliOn(location, {"write", "24C64", data_.filePath("new.bin"), "--verify", "--port", sim.port()});
@@ -221,7 +228,8 @@ private slots:
         QVERIFY2(write.status == 0, qPrintable(write.err));
         QVERIFY2(write.err.contains("did not answer") || write.err.contains("timeout"), qPrintable(write.err));
         QCOMPARE(ReadAll(sim.chipFile("24C64")), Pattern(8192, 4));
-        QCOMPARE(fallbackFiles(), keptBefore + 1);
+        QCOMPARE(localEntries().size(), keptBefore + 1);
+        QCOMPARE(localEntries().constFirst().source, ArchiveSource::CliBeforeWrite);
     }
 };
 
