@@ -81,28 +81,15 @@ int RunSql(const QString& location, const QStringList& statements)
 // own: a listing reads a long archive's newest rows itself and only the older ones by the index.
 QList<qint64> IndexedSearch(const QString& location, const ArchiveFilter& filter)
 {
-    const ArchiveLocation where = ParseArchiveLocation(location);
-    const bool sqlite = where.kind == ArchiveLocation::Kind::SQLite;
     QList<qint64> found{-1};
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(sqlite ? "QSQLITE" : "QPSQL", "search");
-        if (sqlite)
-            db.setDatabaseName(where.sqliteFile);
-        else {
-            db.setHostName(where.host);
-            db.setPort(where.port);
-            db.setUserName(where.user);
-            db.setDatabaseName(where.database);
-        }
-        const ListingSql listing = EntryListingSql(where.kind, "id", filter, {});
+    const ListingSql listing = EntryListingSql(ParseArchiveLocation(location).kind, "id", filter, {});
+    WithOwnConnection(location, [&](QSqlDatabase& db) {
         QSqlQuery query(db);
-        if (db.open() && query.prepare(listing.text)) {
-            for (const QVariant& value : listing.values) query.addBindValue(value);
-            if (query.exec()) found.clear();
-            while (query.next()) found << query.value(0).toLongLong();
-        }
-    }
-    QSqlDatabase::removeDatabase("search");
+        if (!query.prepare(listing.text)) return;
+        for (const QVariant& value : listing.values) query.addBindValue(value);
+        if (query.exec()) found.clear();
+        while (query.next()) found << query.value(0).toLongLong();
+    });
     return found;
 }
 
