@@ -50,9 +50,10 @@ QString ServerConnectOptions(const ArchiveLocation& location)
         {QStringLiteral("tcp_user_timeout"), QString::number(ServerCallLimitSeconds * 1000)},
         {QStringLiteral("options"), QStringLiteral("-c statement_timeout=%1s").arg(limit)},
     };
-    for (const auto& [key, value] : location.parameters) {
-        auto same =
-            std::find_if(options.begin(), options.end(), [&](const auto& option) { return option.first == key; });
+    for (const auto& parameter : location.parameters) {
+        const auto& [key, value] = parameter;
+        auto same = std::find_if(options.begin(), options.end(),
+                                 [&parameter](const auto& option) { return option.first == parameter.first; });
         if (same == options.end())
             options.append({key, value});
         else if (key == QLatin1String("options"))
