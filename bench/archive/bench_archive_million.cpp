@@ -10,6 +10,7 @@
 #include "app/ArchiveDialog.h"
 #include "app/ArchiveEntryModel.h"
 #include "app/QtPrompts.h"
+#include "views/PageControl.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -114,7 +115,7 @@ void PrintCli(const QString& database, const QString& location, const QStringLis
 }
 
 std::unique_ptr<ArchiveDialog> OpenWindow(ChipArchive& archive, Prompts& prompts, IntercomStore& document,
-                                          QWidget& pages)
+                                          PageControl& pages)
 {
     auto dialog = std::make_unique<ArchiveDialog>(ArchiveDialogHost{
         archive, prompts, Language::English, document, pages, [] { return TDeviceType(0); },
@@ -130,7 +131,7 @@ void MeasureWindow(const QString& database, const QString& location, const QStri
 {
     QtPrompts prompts;
     auto document = std::make_unique<IntercomStore>();
-    QWidget pages;
+    PageControl pages;
     double emptyMiB = 0;
     {
         ChipArchive archive(ParseArchiveLocation(empty));

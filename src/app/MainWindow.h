@@ -73,7 +73,7 @@ public:
     ~TForm1() override;
 
     IntercomStore& Store() { return session_.Store(); }
-    const DocumentState& Document() const { return documents_->State(); }
+    const DocumentState& Document() const { return session_.Document(); }
     // The document holds changes its file does not.
     bool Modified() const { return session_.Modified(); }
     Language CurrentLanguage() const override { return session_.CurrentLanguage(); }

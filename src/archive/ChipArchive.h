@@ -83,7 +83,7 @@ struct ArchiveResult {
     QString fallbackFile;     // the image (or the row) kept as a file; empty when none was needed or possible
     bool noSuchEntry = false; // the failure is that the archive holds no such entry
     // A server's failure: the local archive that took it instead, and the entry it made there.
-    QString localArchive;
+    QString localArchive{};
     qint64 localEntry = 0;
     bool ok() const { return failure.isEmpty(); }
     bool keptElsewhere() const { return !fallbackFile.isEmpty() || !localArchive.isEmpty(); }
