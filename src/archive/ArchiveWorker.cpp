@@ -45,7 +45,8 @@ ArchiveWorker::~ArchiveWorker()
 {
     // Queued behind every call given, so that an image handed over to be kept is kept.
     Thread* thread = thread_;
-    QMetaObject::invokeMethod(inbox_, [thread] { thread->quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        inbox_, [thread] { thread->quit(); }, Qt::QueuedConnection);
     thread_->wait();
     delete inbox_;
     delete thread_;
