@@ -69,16 +69,17 @@ void ArchiveWorker::Wait(const Call& call)
     // The loop ends by a queued call, which only it can run: the call cannot end before it starts.
     QEventLoop loop;
     Post([&call](ChipArchive& archive) { call(archive); }, [&loop] { loop.quit(); });
+    // A wait begun while another waits (the archive window's, under a command's) is said as one.
     bool announced = false;
     QTimer announce;
     announce.setSingleShot(true);
     connect(&announce, &QTimer::timeout, this, [this, &announced] {
         announced = true;
-        emit WaitingChanged(true);
+        if (announcedWaits_++ == 0) emit WaitingChanged(true);
     });
     announce.start(AnnounceWaitAfterMs);
     loop.exec();
-    if (announced) emit WaitingChanged(false);
+    if (announced && --announcedWaits_ == 0) emit WaitingChanged(false);
 }
 
 ArchiveAccess ArchiveWorker::Access()

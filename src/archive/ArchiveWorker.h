@@ -47,4 +47,5 @@ private:
     Thread* thread_;
     QObject* inbox_; // lives on the worker's thread: what is posted to it runs there
     std::atomic<Language> language_{Language::English};
+    int announcedWaits_ = 0; // the waits said by WaitingChanged that have not ended
 };
