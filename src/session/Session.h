@@ -76,8 +76,9 @@ public:
     // The option "Show what a write will change": the user confirms the differences first.
     bool PreviewWrite() const { return previewWrite_; }
     void SetPreviewWrite(bool preview) { previewWrite_ = preview; }
-    // The chip commands' archive, worked beside the window's thread with a connection of its own
-    // opened at its first call; its messages follow the language of the moment.
+    // The window's chip archive (its chip commands, programmer mode and archive window), worked
+    // beside the window's thread with a connection of its own opened at its first call, so that the
+    // start-up never waits for a database; its messages follow the language of the moment.
     ArchiveWorker& BackgroundArchive();
 
     // An edit of the record by a page, a control or a command: the history takes it as a step.
