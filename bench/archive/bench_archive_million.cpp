@@ -118,10 +118,11 @@ std::unique_ptr<ArchiveDialog> OpenWindow(ChipArchive& archive, Prompts& prompts
                                           PageControl& pages)
 {
     auto dialog = std::make_unique<ArchiveDialog>(ArchiveDialogHost{
-        archive, prompts, Language::English, document, pages, [] { return TDeviceType(0); },
+        DirectAccess(archive), prompts, Language::English, document, pages, [] { return TDeviceType(0); },
         [](const ArchiveEntry&, const QByteArray&) { return false; }, [](const ArchiveEntry&, const QByteArray&) {}});
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->show();
+    dialog->Refresh();
     QApplication::processEvents();
     return dialog;
 }

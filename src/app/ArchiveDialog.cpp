@@ -164,8 +164,6 @@ ArchiveDialog::ArchiveDialog(ArchiveDialogHost host, QWidget* parent) : QDialog(
     layout->addWidget(label("ArchiveDifferencesLabel", DifferencesCaption, differences_));
     layout->addWidget(differences_, 1);
     layout->addLayout(bottom);
-
-    Refresh();
 }
 
 QPushButton* ArchiveDialog::AddButton(const char* name, const Bilingual& caption, void (ArchiveDialog::*action)())
@@ -190,11 +188,13 @@ void ArchiveDialog::Refresh()
     // What the archive could not take waits in fallback files for the next time it opens; it is
     // listed first, marked, and opens, saves and compares as the archive's entries do.
     const ArchiveFilter filter{noteFilter_->text(), typeFilter_->text()};
-    host_.archive.Open();
-    QList<ArchiveEntry> waiting;
-    for (const ArchiveEntry& entry : EntriesKeptAsFallback(host_.language))
-        if (FilterFinds(filter, entry.note, entry.type)) waiting.append(entry);
-    model_->setFilter(filter, waiting);
+    const Language language = host_.language;
+    model_->setFilter(filter, [filter, language] {
+        QList<ArchiveEntry> waiting;
+        for (const ArchiveEntry& entry : EntriesKeptAsFallback(language))
+            if (FilterFinds(filter, entry.note, entry.type)) waiting.append(entry);
+        return waiting;
+    });
     SelectionChanged();
 }
 
@@ -238,7 +238,8 @@ void ArchiveDialog::KeepTypedNote()
     if (host_.prompts.message(NoteNotSaved.in(host_.language).arg(id), MessageTitle.in(host_.language),
                               PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
         return;
-    const ArchiveResult noted = host_.archive.Note(id, text);
+    ArchiveResult noted;
+    host_.archive([&](ChipArchive& archive) { noted = archive.Note(id, text); });
     if (!noted.ok()) {
         ShowFailure(noted.failure);
         return;
@@ -253,8 +254,13 @@ void ArchiveDialog::ShowFailure(const QString& text)
 
 std::optional<QByteArray> ArchiveDialog::ImageOf(const ArchiveEntry& entry)
 {
-    std::optional<QByteArray> image = host_.archive.Image(entry);
-    if (!image) ShowFailure(host_.archive.lastFailure());
+    std::optional<QByteArray> image;
+    QString failure;
+    host_.archive([&](ChipArchive& archive) {
+        image = archive.Image(entry);
+        if (!image) failure = archive.lastFailure();
+    });
+    if (!image) ShowFailure(failure);
     return image;
 }
 
@@ -299,7 +305,9 @@ void ArchiveDialog::SaveNote()
     const QList<ArchiveEntry> selected = SelectedEntries();
     if (selected.size() != 1) return;
     const qint64 id = selected.constFirst().id;
-    const ArchiveResult noted = host_.archive.Note(id, noteText_->toPlainText());
+    const QString text = noteText_->toPlainText();
+    ArchiveResult noted;
+    host_.archive([&](ChipArchive& archive) { noted = archive.Note(id, text); });
     if (!noted.ok()) {
         ShowFailure(noted.failure); // the typed note stays in the field
         return;
@@ -322,7 +330,8 @@ void ArchiveDialog::DeleteEntry()
     if (host_.prompts.message(question, MessageTitle.in(host_.language), PromptButtons::YesNo, PromptIcon::Question) !=
         PromptAnswer::Yes)
         return;
-    const ArchiveResult deleted = host_.archive.Delete(entry.id);
+    ArchiveResult deleted;
+    host_.archive([&](ChipArchive& archive) { deleted = archive.Delete(entry.id); });
     if (!deleted.ok())
         ShowFailure(deleted.failure);
     else
@@ -366,5 +375,7 @@ void ArchiveWindowCommand::Run()
         return;
     }
     open_ = new ArchiveDialog(host_(), &parent_);
+    // Shown first: the window is there at once, and fills while the archive is asked.
     open_->show();
+    open_->Refresh();
 }

@@ -7,6 +7,7 @@
 // in a list whose rows select the cell on the page.
 
 #include "app/ArchiveComparison.h"
+#include "archive/ArchiveRecorder.h"
 #include "model/Language.h"
 
 #include <QDialog>
@@ -25,7 +26,9 @@ class QPushButton;
 class QTableView;
 
 struct ArchiveDialogHost {
-    ChipArchive& archive;
+    // Each call waited for with the window's events going on: a server that stops answering
+    // never freezes the window.
+    ArchiveAccess archive;
     Prompts& prompts;
     Language language;
     const IntercomStore& document;
@@ -40,9 +43,10 @@ struct ArchiveDialogHost {
 class ArchiveDialog : public QDialog {
     Q_OBJECT
 public:
+    // Lists nothing until the first Refresh, so that it can be shown before the archive answers.
     ArchiveDialog(ArchiveDialogHost host, QWidget* parent = nullptr);
 
-    // Reads the entries again through the filters.
+    // Reads the entries (again) through the filters.
     void Refresh();
     void OpenEntry();
     void SaveEntry();

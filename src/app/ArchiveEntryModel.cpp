@@ -43,41 +43,59 @@ QString SourceText(const QString& source, Language language)
     return source;
 }
 
-void ArchiveEntryModel::setFilter(const ArchiveFilter& filter, const QList<ArchiveEntry>& waiting)
+void ArchiveEntryModel::setFilter(const ArchiveFilter& filter, const WaitingEntries& waiting)
 {
-    beginResetModel();
     filter_ = filter;
-    entries_ = waiting;
-    waiting_ = int(waiting.size());
-    complete_ = false;
-    entries_ += NextPage();
+    ++filterChanges_;
+    // The rows change once the page is had: the view shows the rows it has meanwhile.
+    std::optional<Page> page = NextPage(std::nullopt, waiting);
+    if (!page) return;
+    beginResetModel();
+    entries_ = page->waiting + page->entries;
+    waiting_ = int(page->waiting.size());
+    complete_ = page->complete;
+    failure_ = page->failure;
     endResetModel();
     emit listed();
 }
 
-QList<ArchiveEntry> ArchiveEntryModel::NextPage()
+std::optional<ArchiveEntryModel::Page> ArchiveEntryModel::NextPage(std::optional<ListingKey> after,
+                                                                   const WaitingEntries& waiting)
 {
     ListingRange range;
     range.limit = PageRows;
-    if (entries_.size() > waiting_) range.after = ListingKey{entries_.constLast().time, entries_.constLast().id};
-    QList<ArchiveEntry> page;
-    const bool ok = archive_.EachEntry(filter_, range, [&page](const ArchiveEntry& entry) {
-        page.append(entry);
-        return true;
+    range.after = after;
+    const ArchiveFilter filter = filter_;
+    const int askedUnder = filterChanges_;
+    Page page;
+    fetching_ = true;
+    archive_([&](ChipArchive& archive) {
+        const bool ok = archive.EachEntry(filter, range, [&page](const ArchiveEntry& entry) {
+            page.entries.append(entry);
+            return true;
+        });
+        if (!ok) page.failure = archive.lastFailure();
+        // A short page is the last one; a page that failed is not asked for again until the filter changes.
+        page.complete = !ok || page.entries.size() < PageRows;
+        if (waiting) page.waiting = waiting();
     });
-    failure_ = ok ? QString() : archive_.lastFailure();
-    // A short page is the last one; a page that failed is not asked for again until the filter changes.
-    complete_ = !ok || page.size() < PageRows;
+    fetching_ = false;
+    if (askedUnder != filterChanges_) return std::nullopt;
     return page;
 }
 
 void ArchiveEntryModel::fetchMore(const QModelIndex& parent)
 {
     if (!canFetchMore(parent)) return;
-    const QList<ArchiveEntry> page = NextPage();
-    if (!page.isEmpty()) {
-        beginInsertRows({}, int(entries_.size()), int(entries_.size() + page.size()) - 1);
-        entries_.append(page);
+    std::optional<ListingKey> after;
+    if (entries_.size() > waiting_) after = ListingKey{entries_.constLast().time, entries_.constLast().id};
+    const std::optional<Page> page = NextPage(after);
+    if (!page) return;
+    complete_ = page->complete;
+    failure_ = page->failure;
+    if (!page->entries.isEmpty()) {
+        beginInsertRows({}, int(entries_.size()), int(entries_.size() + page->entries.size()) - 1);
+        entries_.append(page->entries);
         endInsertRows();
     }
     emit listed();

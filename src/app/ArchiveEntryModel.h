@@ -4,7 +4,7 @@
 // starting after the last row held, so a million entries open as fast as ten. Texts are made when
 // a row is painted.
 
-#include "archive/ChipArchive.h"
+#include "archive/ArchiveRecorder.h"
 
 #include <QAbstractTableModel>
 
@@ -13,14 +13,17 @@ class ArchiveEntryModel : public QAbstractTableModel {
 public:
     enum Column { Time, Chip, Type, Source, Note, File, ColumnCount };
 
-    ArchiveEntryModel(ChipArchive& archive, Language language, QObject* parent = nullptr)
-            : QAbstractTableModel(parent), archive_(archive), language_(language)
+    ArchiveEntryModel(ArchiveAccess archive, Language language, QObject* parent = nullptr)
+            : QAbstractTableModel(parent), archive_(std::move(archive)), language_(language)
     {
     }
 
-    // Lists `waiting` (entries kept in fallback files, not yet in the archive) first, then the
-    // entries the filter finds from the newest, their first page at once.
-    void setFilter(const ArchiveFilter& filter, const QList<ArchiveEntry>& waiting = {});
+    // The entries kept in fallback files, not yet in the archive; asked for on the archive's thread
+    // after the archive, which takes in what it can when it opens.
+    using WaitingEntries = std::function<QList<ArchiveEntry>()>;
+    // Lists the `waiting` entries first, then the entries the filter finds from the newest, their
+    // first page at once.
+    void setFilter(const ArchiveFilter& filter, const WaitingEntries& waiting = {});
     // The rows that are entries kept in fallback files.
     int waitingCount() const { return waiting_; }
     // Every entry the filter finds is held.
@@ -35,7 +38,10 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && !complete_; }
+    bool canFetchMore(const QModelIndex& parent) const override
+    {
+        return !parent.isValid() && !complete_ && !fetching_;
+    }
     void fetchMore(const QModelIndex& parent) override;
 
 signals:
@@ -43,10 +49,20 @@ signals:
     void listed();
 
 private:
-    // The page after the last entry held.
-    QList<ArchiveEntry> NextPage();
+    struct Page {
+        QList<ArchiveEntry> waiting;
+        QList<ArchiveEntry> entries;
+        bool complete = false;
+        QString failure;
+    };
+    // The page after the entry `after` (from the newest without one). Nothing when the filter
+    // changed while it was asked for: the view's events go on meanwhile, the user's typing too.
+    std::optional<Page> NextPage(std::optional<ListingKey> after, const WaitingEntries& waiting = {});
 
-    ChipArchive& archive_;
+    ArchiveAccess archive_;
+    // A page is being asked for: the view must not ask for the same one again meanwhile.
+    bool fetching_ = false;
+    int filterChanges_ = 0;
     ArchiveFilter filter_;
     QList<ArchiveEntry> entries_;
     int waiting_ = 0;

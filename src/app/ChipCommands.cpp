@@ -6,6 +6,7 @@
 #include "session/Session.h"
 #include "app/StatusLine.h"
 #include "app/WritePreviewQuestion.h"
+#include "archive/ArchiveWorker.h"
 #include "archive/BackedUpWrite.h"
 #include "archive/EntryType.h"
 #include "codecs/CodecTables.h"
@@ -84,13 +85,23 @@ bool ChipCommands::OpenPort(const char* chip, const Bilingual& notDone)
 
 void ChipCommands::Keep(const QString& chip, std::optional<TDeviceType> type, const QByteArray& image)
 {
-    const Language language = host_.window.CurrentLanguage();
-    ArchiveRecorder archive(host_.session.Archive(), WarnInMessageBox(host_.session.Prompter(), language));
+    // Nothing after a read waits for the archive: the image is handed to the worker, and what it
+    // could not keep is said when the worker is done.
+    using Warnings = QList<std::pair<QString, QString>>;
+    auto warnings = std::make_shared<Warnings>();
     ArchiveEntry entry;
     entry.chip = chip;
     entry.type = TypeText(type);
     entry.source = ArchiveSource::Read;
-    archive.keepRead(entry, image);
+    const ArchiveRecorder::Warning collect = [warnings](const QString& failure, const QString& keptIn) {
+        warnings->append({failure, keptIn});
+    };
+    const ArchiveRecorder::Warning warn = WarnInMessageBox(host_.session.Prompter(), host_.window.CurrentLanguage());
+    host_.session.BackgroundArchive().Post(
+        [entry, image, collect](ChipArchive& archive) { ArchiveRecorder(archive, collect).keepRead(entry, image); },
+        [warnings, warn] {
+            for (const auto& [failure, keptIn] : *warnings) warn(failure, keptIn);
+        });
 }
 
 ChipCommands::ShowOutcome ChipCommands::ShowImage(ChipKind kind, std::optional<TDeviceType> type,
@@ -295,7 +306,10 @@ bool ChipCommands::Send(const Sending& sending)
         Report(ChipNotWritten, chipName);
         return false;
     }
-    ArchiveRecorder archive(host_.session.Archive(), WarnInMessageBox(host_.session.Prompter(), language));
+    // The backup must be kept before the first page is sent: the command waits for the worker,
+    // the window's events going on meanwhile.
+    ArchiveRecorder archive(host_.session.BackgroundArchive().Access(),
+                            WarnInMessageBox(host_.session.Prompter(), language));
     const BackedUpWriteRequest request{sending.chip,
                                        sending.image,
                                        TypeText(sending.type),

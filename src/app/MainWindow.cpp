@@ -21,6 +21,7 @@
 #include "app/SoundPlayer.h"
 #include "app/StatusFeed.h"
 #include "app/StatusLine.h"
+#include "archive/ArchiveWorker.h"
 #include "dumps/TForm2.h"
 #include "programmer/DeviceNotices.h"
 #include "programmer/ProgrammerLink.h"
@@ -65,6 +66,8 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
     status->setObjectName(QStringLiteral("StatusBar1"));
     setStatusBar(status);
     statusLine_ = new StatusLine(*status);
+    connect(&session_.BackgroundArchive(), &ArchiveWorker::WaitingChanged, statusLine_,
+            [this](bool waiting) { statusLine_->ShowArchiveWait(waiting, session_.CurrentLanguage()); });
     chipCommands_ = std::make_unique<ChipCommands>(ChipCommandsHost{session_, static_cast<DocumentWindow&>(*this),
                                                                     *documents_, programmer_.link, transferProgress_,
                                                                     *readerButtons_, *statusLine_});
@@ -94,7 +97,7 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
     documents_->UseRecentFiles(languageIniPath_);
     archiveWindow_ = std::make_unique<ArchiveWindowCommand>(
         [this] {
-            return ArchiveDialogHost{session_.Archive(),
+            return ArchiveDialogHost{session_.BackgroundArchive().Access(),
                                      prompts_,
                                      session_.CurrentLanguage(),
                                      session_.Store(),
@@ -143,7 +146,7 @@ void TForm1::ToolButton11Click()
 {
     readerButtons_->StopAll(); // programmer mode needs the port
     TForm2 dialog(programmer_.link, prompts_, session_.CurrentLanguage(), this,
-                  {&session_.Archive(), session_.BackupBeforeWrite()});
+                  {session_.BackgroundArchive().Access(), session_.BackupBeforeWrite()});
     dialog.exec();
 }
 

@@ -12,6 +12,7 @@ constexpr Bilingual TouchMemoryOn{"Чтение ТМ включено", "Touch-m
 constexpr Bilingual RfidOn{"Чтение RFID включено", "RFID reader on"};
 constexpr Bilingual ReaderOff{"Считыватель выключен", "Reader off"};
 constexpr Bilingual Modified{"Изменено", "Modified"};
+constexpr Bilingual WaitingForArchive{"Ожидание архива микросхем…", "Waiting for the chip archive…"};
 
 void SetShown(QLabel& label, const QString& text)
 {
@@ -24,7 +25,7 @@ void SetShown(QLabel& label, const QString& text)
 StatusLine::StatusLine(QStatusBar& bar)
         : QObject(&bar), event_(AddLabel(bar, "StatusEvent")), keyTarget_(AddLabel(bar, "StatusKeyTarget")),
           reader_(AddLabel(bar, "StatusReader")), modified_(AddLabel(bar, "StatusModified")),
-          duplicateOffer_(AddLabel(bar, "StatusShowDuplicate"))
+          duplicateOffer_(AddLabel(bar, "StatusShowDuplicate")), archiveWait_(AddLabel(bar, "StatusArchiveWait"))
 {
     connect(duplicateOffer_, &QLabel::linkActivated, this, &StatusLine::ShowDuplicateRequested);
 }
@@ -43,6 +44,11 @@ void StatusLine::ShowEvent(const QString& text)
 {
     SetShown(*event_, text);
     duplicateOffer_->hide();
+}
+
+void StatusLine::ShowArchiveWait(bool waiting, Language language)
+{
+    SetShown(*archiveWait_, waiting ? WaitingForArchive.in(language) : QString());
 }
 
 void StatusLine::OfferToShowDuplicate(Language language)

@@ -29,6 +29,8 @@ public:
     // What just happened: a stored or refused key, a chip command's outcome, the report's file.
     void ShowEvent(const QString& text);
     void Show(const StatusFacts& facts, Language language);
+    // While a command waits for the chip archive: a line saying so.
+    void ShowArchiveWait(bool waiting, Language language);
     // After a key refused as a duplicate: a link that shows where the copy is, until the next event.
     void OfferToShowDuplicate(Language language);
     bool DuplicateOffered() const;
@@ -44,4 +46,5 @@ private:
     QLabel* reader_;
     QLabel* modified_;
     QLabel* duplicateOffer_;
+    QLabel* archiveWait_;
 };

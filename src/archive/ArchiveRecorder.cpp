@@ -6,6 +6,16 @@ namespace {
 constexpr Bilingual KeptElsewhere{"Образ микросхемы сохранён в %1.", "The chip's image was kept in %1."};
 } // namespace
 
+ArchiveAccess DirectAccess(ChipArchive& archive)
+{
+    return [&archive](const std::function<void(ChipArchive&)>& call) { call(archive); };
+}
+
+ArchiveRecorder::ArchiveRecorder(ChipArchive& archive, Warning warn)
+        : ArchiveRecorder(DirectAccess(archive), std::move(warn))
+{
+}
+
 void ArchiveRecorder::warn(const QString& failure, const QString& keptIn)
 {
     // One unusable archive is said once per operation, not after every row; an image kept
@@ -21,13 +31,19 @@ bool ArchiveRecorder::keep(ArchiveEntry entry, const QByteArray& image, std::opt
 {
     // An archive that failed once in this command is not tried again: a locked one would make
     // every step wait its whole time-out.
-    const ArchiveResult result = unusable_.isEmpty()
-                                     ? archive_.Add(std::move(entry), image, std::move(operation))
-                                     : archive_.KeepElsewhere(std::move(entry), image, std::move(operation), unusable_);
+    ArchiveResult result;
+    QString failure;
+    QString keptIn;
+    archive_([&](ChipArchive& archive) {
+        result = unusable_.isEmpty() ? archive.Add(std::move(entry), image, std::move(operation))
+                                     : archive.KeepElsewhere(std::move(entry), image, std::move(operation), unusable_);
+        failure = archive.lastFailure();
+        keptIn = KeptElsewhereText(result, archive.language());
+    });
     lastKept_ = result;
     if (result.ok()) return true;
-    if (unusable_.isEmpty()) unusable_ = archive_.lastFailure();
-    warn(result.failure, KeptElsewhereText(result, archive_.language()));
+    if (unusable_.isEmpty()) unusable_ = failure;
+    warn(result.failure, keptIn);
     return result.keptElsewhere();
 }
 
@@ -43,10 +59,14 @@ void ArchiveRecorder::journal(const QString& operation, const QString& chip, con
                               const QString& sha256)
 {
     const JournalEntry row{0, {}, operation, chip, type, result, sha256};
-    const ArchiveResult kept =
-        unusable_.isEmpty() ? archive_.Journal(row) : archive_.KeepElsewhere(std::nullopt, {}, row, unusable_);
+    ArchiveResult kept;
+    QString failure;
+    archive_([&](ChipArchive& archive) {
+        kept = unusable_.isEmpty() ? archive.Journal(row) : archive.KeepElsewhere(std::nullopt, {}, row, unusable_);
+        failure = archive.lastFailure();
+    });
     if (kept.ok()) return;
-    if (unusable_.isEmpty()) unusable_ = archive_.lastFailure();
+    if (unusable_.isEmpty()) unusable_ = failure;
     // The row went where the command's image went; the archive's failure is said once a command.
     warn(kept.failure, {});
 }

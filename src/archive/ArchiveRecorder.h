@@ -10,15 +10,22 @@
 
 class Prompts;
 
+// Hands the archive to a call and returns when the call is done: on this thread, or on the thread
+// that owns the archive while the caller's events go on.
+using ArchiveAccess = std::function<void(const std::function<void(ChipArchive&)>& call)>;
+
+// The archive reached on the caller's own thread.
+ArchiveAccess DirectAccess(ChipArchive& archive);
+
 class ArchiveRecorder {
 public:
     // `failure` names the database; `keptIn` says where an image was kept instead ("the file …",
     // KeptElsewhereText), or is empty.
     using Warning = std::function<void(const QString& failure, const QString& keptIn)>;
 
-    ArchiveRecorder(ChipArchive& archive, Warning warn) : archive_(archive), warn_(std::move(warn)) {}
+    ArchiveRecorder(ChipArchive& archive, Warning warn);
+    ArchiveRecorder(ArchiveAccess archive, Warning warn) : archive_(std::move(archive)), warn_(std::move(warn)) {}
 
-    ChipArchive& archive() { return archive_; }
     // Keeps the image; false when it is kept nowhere, neither in the archive nor elsewhere.
     bool keep(ArchiveEntry entry, const QByteArray& image);
     // A chip's content just read: kept with its read journalled in the same commit, or both kept
@@ -35,7 +42,7 @@ private:
     bool keep(ArchiveEntry entry, const QByteArray& image, std::optional<JournalEntry> operation);
     void warn(const QString& failure, const QString& keptIn);
 
-    ChipArchive& archive_;
+    ArchiveAccess archive_;
     Warning warn_;
     bool warned_ = false;
     QString unusable_; // why the archive failed in this command; it is not tried again

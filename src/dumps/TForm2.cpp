@@ -41,7 +41,7 @@ constexpr Bilingual DumpShorter{"Файл %1 содержит %2 байт, ми�
 TForm2::TForm2(ProgrammerLink& link, Prompts& prompts, Language language, QWidget* parent,
                ProgrammerModeArchive archive)
         : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), link_(link), prompts_(prompts),
-          language_(language), archive_(archive.archive), backupBeforeWrite_(archive.backupBeforeWrite)
+          language_(language), archive_(std::move(archive.archive)), backupBeforeWrite_(archive.backupBeforeWrite)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(Text("Режим программатора микросхем памяти"));
@@ -99,13 +99,13 @@ TForm2::TForm2(ProgrammerLink& link, Prompts& prompts, Language language, QWidge
 
 TForm2::~TForm2() = default;
 
-ChipArchive& TForm2::Archive()
+ArchiveAccess TForm2::Archive()
 {
     if (!archive_) {
         ownArchive_ = std::make_unique<ChipArchive>(ArchiveLocationFromEnvironment(), language_);
-        archive_ = ownArchive_.get();
+        archive_ = DirectAccess(*ownArchive_);
     }
-    return *archive_;
+    return archive_;
 }
 
 int TForm2::ItemIndex() const { return items_->checkedId(); }

@@ -5,6 +5,7 @@
 // write first reads and archives what the chip held. The dialog's own captions and result messages exist in Russian only;
 // what it says about the dump file is in the window's language.
 
+#include "archive/ArchiveRecorder.h"
 #include "dumps/GaugeProgress.h"
 #include "model/Language.h"
 #include "programmer/ChipTransfer.h"
@@ -27,7 +28,7 @@ struct ProgrammerChip;
 // The archive the dialog keeps chips in; without one it opens the archive the environment names
 // on first use. The backup before a write is the main window's option.
 struct ProgrammerModeArchive {
-    ChipArchive* archive = nullptr;
+    ArchiveAccess archive;
     bool backupBeforeWrite = false;
 };
 
@@ -69,13 +70,13 @@ private:
     // A dump shorter than the chip is written only when the user accepts the bytes that become 0xFF.
     bool AcceptShortDump(const QString& path, qsizetype size, const ProgrammerChip& chip);
     void SetControlsEnabled(bool enabled);
-    ChipArchive& Archive();
+    ArchiveAccess Archive();
 
     ProgrammerLink& link_;
     Prompts& prompts_;
     const Language language_;
     bool busy_ = false;
-    ChipArchive* archive_;
+    ArchiveAccess archive_;
     std::unique_ptr<ChipArchive> ownArchive_;
     const bool backupBeforeWrite_;
 

@@ -1,8 +1,9 @@
 #include "session/Session.h"
 
-#include "archive/ChipArchive.h"
+#include "archive/ArchiveWorker.h"
 
-Session::Session(Prompts& prompts) : store_(std::make_unique<IntercomStore>()), prompts_(prompts)
+Session::Session(Prompts& prompts)
+        : store_(std::make_unique<IntercomStore>()), prompts_(prompts), worker_(std::make_unique<ArchiveWorker>())
 {
     // The record at start-up: every key slot empty; there is nothing to save yet.
     ResetRecord(*store_);
@@ -49,9 +50,8 @@ void Session::SetReader(ReaderState reader)
     emit ReaderChanged();
 }
 
-ChipArchive& Session::Archive()
+ArchiveWorker& Session::BackgroundArchive()
 {
-    if (!archive_) archive_ = std::make_unique<ChipArchive>(ArchiveLocationFromEnvironment());
-    archive_->setLanguage(language_);
-    return *archive_;
+    worker_->setLanguage(language_);
+    return *worker_;
 }

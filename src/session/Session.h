@@ -20,7 +20,7 @@
 #include <memory>
 #include <optional>
 
-class ChipArchive;
+class ArchiveWorker;
 class Prompts;
 
 enum class ReaderState { Off, TouchMemory, Rfid };
@@ -76,9 +76,10 @@ public:
     // The option "Show what a write will change": the user confirms the differences first.
     bool PreviewWrite() const { return previewWrite_; }
     void SetPreviewWrite(bool preview) { previewWrite_ = preview; }
-    // The chip archive, opened on first use so that the start-up never waits for a database;
-    // its messages follow the language of the moment.
-    ChipArchive& Archive();
+    // The window's chip archive (its chip commands, programmer mode and archive window), worked
+    // beside the window's thread with a connection of its own opened at its first call, so that the
+    // start-up never waits for a database; its messages follow the language of the moment.
+    ArchiveWorker& BackgroundArchive();
 
     // An edit of the record by a page, a control or a command: the history takes it as a step.
     void MarkModified() { emit ModifiedMarked(); }
@@ -115,5 +116,5 @@ private:
     bool verifyAfterWrite_ = true;
     bool backupBeforeWrite_ = true;
     bool previewWrite_ = true;
-    std::unique_ptr<ChipArchive> archive_;
+    std::unique_ptr<ArchiveWorker> worker_;
 };

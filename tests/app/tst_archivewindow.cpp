@@ -209,6 +209,8 @@ private slots:
         session.prompts.answer(PromptAnswer::Ok);
         session.form->RunChipItem(ChipItemOf(ChipItemId::Read24C64)); // the read itself: no type pick enabled its item
         QVERIFY(session.PageShown("TabSheet4"));
+        // The read does not wait for the archive: the entry comes once the archive's thread took it.
+        QTRY_COMPARE(folder.entries().size(), 1);
         const QList<ArchiveEntry> entries = folder.entries();
         QCOMPARE(entries.size(), 1);
         QCOMPARE(entries[0].source, ArchiveSource::Read);
@@ -784,6 +786,7 @@ private slots:
                                      "ComparisonDifferences");
         QVERIFY(!list->findItems(QStringLiteral("3C 2B 1A"), Qt::MatchContains).isEmpty());
         QVERIFY(!list->findItems(QStringLiteral("33 22 77"), Qt::MatchContains).isEmpty());
+        QTRY_COMPARE(folder.entries().size(), 1);
         const QList<ArchiveEntry> kept = folder.entries();
         QCOMPARE(kept.size(), 1);
         QCOMPARE(kept[0].source, ArchiveSource::Read);

@@ -1,18 +1,26 @@
 // The window with kavro-sim behind a real serial port: a programmer unplugged in the middle of a
 // write leaves a half-written chip, and the backup the write made first puts the building's keys
-// back byte for byte from the archive window.
+// back byte for byte from the archive window. A shared archive server that stops answering never
+// freezes the window: its calls wait on the archive's own thread.
 
 #include "MisbehavingProgrammer.h"
 #include "SimWindow.h"
+#include "ThrowawayCluster.h"
 #include "app/ArchiveDialog.h"
 #include "archive/ChipArchive.h"
 #include "codecs/CodecTables.h"
 #include "model/NewDocument.h"
+#include "views/StringGrid.h"
 
+#include <QDir>
+#include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSqlDatabase>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -29,10 +37,44 @@ QByteArray BuildingKeys()
     return image + QByteArray(2048 - image.size(), '\xFF');
 }
 
+// The images kept in the data folder when the server failed: the local archive's entries and the
+// fallback files it could not take.
+qsizetype KeptLocally(const QTemporaryDir& data)
+{
+    ChipArchive local(ParseArchiveLocation(data.filePath("kavro/archive.sqlite")));
+    const auto entries = local.List();
+    return (entries ? entries->size() : 0) +
+           QDir(data.filePath("kavro/archive-fallback")).entryList({"*.bin"}, QDir::Files).size();
+}
+
 } // namespace
 
 class ArchiveWindowSimTest : public QObject {
     Q_OBJECT
+
+    // The server of the archive, started for the first case that needs it; empty when none can run.
+    std::unique_ptr<ThrowawayCluster> cluster_;
+    QString noServer_;
+
+    // The window's archive is the cluster's, its data folder `data`; false (the case skipped) when
+    // no server can run.
+    bool UseServer(const QTemporaryDir& data)
+    {
+        if (!cluster_ && noServer_.isEmpty()) {
+            cluster_ = std::make_unique<ThrowawayCluster>();
+            if (!QSqlDatabase::isDriverAvailable("QPSQL"))
+                noServer_ = "the Qt SQL driver QPSQL is not installed";
+            else if (!cluster_->start(&noServer_) && noServer_.isEmpty())
+                noServer_ = "no PostgreSQL server could be started";
+        }
+        if (!noServer_.isEmpty()) return false;
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+        const QString location = cluster_->location("postgres", "kavro");
+        qputenv("KAVRO_ARCHIVE", location.toUtf8());
+        ChipArchive schema(ParseArchiveLocation(location));
+        return schema.List().has_value();
+    }
+
 private slots:
     void aWriteCutShortByAnUnpluggedProgrammerIsUndoneFromTheBackup()
     {
@@ -91,6 +133,78 @@ private slots:
         QCOMPARE(archive.Image(entries->at(0).sha256), std::optional<QByteArray>(halfWritten));
         QCOMPARE(entries->at(0).file, QString("archive entry %1").arg(entries->at(1).id));
         QCOMPARE(table->model()->rowCount(), 2);
+    }
+
+    // The write waits for its backup to be kept before the first page goes, but the window goes
+    // on meanwhile (a timer of its thread keeps firing) and its status line says what it waits for;
+    // the backup ends in the data folder and the write is made.
+    void aWriteWaitingForAServerThatStopsAnsweringKeepsTheWindowGoing()
+    {
+        QTemporaryDir data;
+        if (!UseServer(data)) QSKIP(qPrintable(noServer_.isEmpty() ? "the archive's schema was not made" : noServer_));
+        SimWindow window;
+        const QByteArray buildingKeys = BuildingKeys();
+        window.sim.prepareChip(QStringLiteral("24C16"), buildingKeys);
+        QVERIFY(window.start());
+        TForm1& form = *window.form;
+        ScriptedPrompts& prompts = window.prompts;
+        const QString chipFile = window.sim.chipFile(QStringLiteral("24C16"));
+        form.SelectTypeSilently(TDeviceType::T150);
+        form.ANewExecute();
+
+        auto* waitLine = window.Find<QLabel>("StatusArchiveWait");
+        int beats = 0;
+        bool waitSaid = false;
+        QTimer beat;
+        beat.setInterval(50);
+        connect(&beat, &QTimer::timeout, this, [&] {
+            ++beats;
+            if (!waitLine->isHidden() && waitLine->text() == QString("Waiting for the chip archive…")) waitSaid = true;
+        });
+        const auto resume = qScopeGuard([this] { cluster_->resume(); });
+        cluster_->pause();
+        beat.start();
+        prompts.answer(PromptAnswer::Ok).answer(PromptAnswer::Ok); // the chip in the socket; the archive's warning
+        form.findChild<QAction*>(QStringLiteral("N24c163"))->trigger();
+        beat.stop();
+        cluster_->resume();
+
+        QVERIFY(waitSaid);
+        QVERIFY2(beats > 1, qPrintable(QString::number(beats)));
+        QVERIFY(waitLine->isHidden());
+        QVERIFY(prompts.allAnswersUsed());
+        QVERIFY2(prompts.texts().size() == 2 && prompts.texts()[1].contains("The chip's image was kept in"),
+                 qPrintable(prompts.texts().join('\n')));
+        QCOMPARE(window.Find<QLabel>("StatusEvent")->text(), QString("Chip 24C16 written and checked"));
+        QVERIFY(ReadAll(chipFile) != buildingKeys);
+        QCOMPARE(KeptLocally(data), 1);
+    }
+
+    // A read is shown at once: its image is handed to the archive's thread, and what the paused
+    // server could not take is said once that thread gives up, kept in the data folder.
+    void aReadIsShownWhileAServerThatStopsAnsweringIsStillAsked()
+    {
+        QTemporaryDir data;
+        if (!UseServer(data)) QSKIP(qPrintable(noServer_.isEmpty() ? "the archive's schema was not made" : noServer_));
+        SimWindow window;
+        window.sim.prepareChip(QStringLiteral("24C16"), BuildingKeys());
+        QVERIFY(window.start());
+        TForm1& form = *window.form;
+        ScriptedPrompts& prompts = window.prompts;
+        form.SelectTypeSilently(TDeviceType::T150);
+
+        const auto resume = qScopeGuard([this] { cluster_->resume(); });
+        cluster_->pause();
+        prompts.answer(PromptAnswer::Ok).answer(PromptAnswer::Ok); // the chip in the socket; the archive's warning
+        form.findChild<QAction*>(QStringLiteral("N24c162"))->trigger();
+        // Shown with the server still asked: no warning yet.
+        QCOMPARE(window.Find<QLabel>("StatusEvent")->text(), QString("Chip 24C16 read"));
+        QCOMPARE(form.findChild<StringGrid*>(QStringLiteral("SGrid1"))->Cell(2, 1), QString("3C 2B 1A"));
+        QCOMPARE(prompts.texts().size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(prompts.allAnswersUsed(), 60000);
+        cluster_->resume();
+        QVERIFY2(prompts.texts()[1].contains("The chip's image was kept in"), qPrintable(prompts.texts().join('\n')));
+        QCOMPARE(KeptLocally(data), 1);
     }
 };
 

@@ -373,7 +373,7 @@ private slots:
     {
         QTemporaryDir data;
         ChipArchive archive(ParseArchiveLocation(data.filePath(QStringLiteral("archive.sqlite"))));
-        DialogRig rig(Language::English, {&archive, true});
+        DialogRig rig(Language::English, {DirectAccess(archive), true});
         WriteAll(rig.dump(), "an older dump");
         rig.dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&rig.dialog));
@@ -403,7 +403,7 @@ private slots:
         QTemporaryDir data;
         ChipArchive archive(ParseArchiveLocation(data.filePath(QStringLiteral("archive.sqlite"))));
         const ProgrammerChip& kind = Chip("24C256");
-        DialogRig rig(Language::English, {&archive, true});
+        DialogRig rig(Language::English, {DirectAccess(archive), true});
         const QByteArray held = Pattern(ChipSize(kind), 5);
         rig.port.memories.memory(kind) = held;
         WriteAll(rig.dump(), Pattern(ChipSize(kind), 6));
@@ -472,7 +472,7 @@ private slots:
         QTemporaryDir data;
         ChipArchive archive(ParseArchiveLocation(data.filePath(QStringLiteral("archive.sqlite"))));
         const ProgrammerChip& kind = Chip("24C256");
-        DialogRig rig(Language::English, {&archive, true});
+        DialogRig rig(Language::English, {DirectAccess(archive), true});
         const QByteArray held = Pattern(ChipSize(kind), 5);
         rig.port.memories.memory(kind) = held;
         rig.prompts.choose(FileDialogChoice{rig.dump(), 1}).answer(PromptAnswer::Ok);
