@@ -130,17 +130,19 @@ ArchiveDialog::ArchiveDialog(ArchiveDialogHost host, QWidget* parent) : QDialog(
     note->addWidget(saveNote);
 
     auto* actions = new QHBoxLayout;
+    QPushButton* deleteEntry = nullptr;
+    // Made in the order Tab visits them (a braced list is evaluated left to right).
     for (QPushButton* button :
          {AddButton("ArchiveOpen", OpenCaption, &ArchiveDialog::OpenEntry),
           AddButton("ArchiveSave", SaveCaption, &ArchiveDialog::SaveEntry),
           AddButton("ArchiveRestore", RestoreCaption, &ArchiveDialog::RestoreEntry),
-          AddButton("ArchiveDelete", DeleteCaption, &ArchiveDialog::DeleteEntry),
+          deleteEntry = AddButton("ArchiveDelete", DeleteCaption, &ArchiveDialog::DeleteEntry),
           AddButton("ArchiveCompareDocument", CompareDocumentCaption, &ArchiveDialog::CompareWithTheDocument)}) {
         actions->addWidget(button);
         oneEntryButtons_.append(button);
     }
     oneEntryButtons_.append(saveNote);
-    archiveOnlyButtons_ = {saveNote, findChild<QPushButton*>(QStringLiteral("ArchiveDelete"))};
+    archiveOnlyButtons_ = {saveNote, deleteEntry};
     compareButton_ = AddButton("ArchiveCompare", CompareCaption, &ArchiveDialog::CompareEntries);
     actions->addWidget(compareButton_);
     actions->addStretch(1);
