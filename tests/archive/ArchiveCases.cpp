@@ -237,7 +237,8 @@ void ArchiveCases::aListIsReadAPageAtATimeAndTheSearchFollowsEveryChange()
         // The index finds what reading the rows finds.
         if (ok && !range.since.isValid() && !range.after && range.limit == 0) {
             const QList<qint64> indexed = IndexedSearch(location_, filter);
-            if (indexed != listed) return QList<qint64>{-2};
+            // Compared element by element: Qt's own comparison of two empty lists hands memcmp a null pointer.
+            if (!std::ranges::equal(indexed, listed)) return QList<qint64>{-2};
         }
         return ok ? listed : QList<qint64>{-1};
     };
