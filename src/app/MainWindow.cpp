@@ -62,12 +62,8 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
     pages_ = std::make_unique<PageLookup>(*PageControl1, session_);
     editors_ = std::make_unique<PageEditors>(*pages_, session_);
     dataSet_ = std::make_unique<DataSetView>(session_, *pages_, *editors_, *commands_);
-    auto* status = new QStatusBar(this);
-    status->setObjectName(QStringLiteral("StatusBar1"));
-    setStatusBar(status);
-    statusLine_ = new StatusLine(*status);
-    connect(&session_.BackgroundArchive(), &ArchiveWorker::WaitingChanged, statusLine_,
-            [this](bool waiting) { statusLine_->ShowArchiveWait(waiting, session_.CurrentLanguage()); });
+    statusLine_ = &StatusLine::InstallOn(*this);
+    statusLine_->FollowArchiveWaits(session_);
     chipCommands_ = std::make_unique<ChipCommands>(ChipCommandsHost{session_, static_cast<DocumentWindow&>(*this),
                                                                     *documents_, programmer_.link, transferProgress_,
                                                                     *readerButtons_, *statusLine_});

@@ -1,6 +1,9 @@
 #include "app/StatusLine.h"
 
+#include "archive/ArchiveWorker.h"
+
 #include <QLabel>
+#include <QMainWindow>
 #include <QStatusBar>
 
 namespace {
@@ -46,9 +49,19 @@ void StatusLine::ShowEvent(const QString& text)
     duplicateOffer_->hide();
 }
 
-void StatusLine::ShowArchiveWait(bool waiting, Language language)
+StatusLine& StatusLine::InstallOn(QMainWindow& window)
 {
-    SetShown(*archiveWait_, waiting ? WaitingForArchive.in(language) : QString());
+    auto* bar = new QStatusBar(&window);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    window.setStatusBar(bar);
+    return *new StatusLine(*bar);
+}
+
+void StatusLine::FollowArchiveWaits(Session& session)
+{
+    connect(&session.BackgroundArchive(), &ArchiveWorker::WaitingChanged, this, [this, &session](bool waiting) {
+        SetShown(*archiveWait_, waiting ? WaitingForArchive.in(session.CurrentLanguage()) : QString());
+    });
 }
 
 void StatusLine::OfferToShowDuplicate(Language language)

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QLabel;
+class QMainWindow;
 class QStatusBar;
 
 struct StatusFacts {
@@ -25,12 +26,14 @@ class StatusLine : public QObject {
     Q_OBJECT
 public:
     explicit StatusLine(QStatusBar& bar);
+    // The window's status bar ("StatusBar1") with its line, made and set on the window.
+    static StatusLine& InstallOn(QMainWindow& window);
 
     // What just happened: a stored or refused key, a chip command's outcome, the report's file.
     void ShowEvent(const QString& text);
     void Show(const StatusFacts& facts, Language language);
-    // While a command waits for the chip archive: a line saying so.
-    void ShowArchiveWait(bool waiting, Language language);
+    // While a command waits for the session's chip archive: a line saying so.
+    void FollowArchiveWaits(Session& session);
     // After a key refused as a duplicate: a link that shows where the copy is, until the next event.
     void OfferToShowDuplicate(Language language);
     bool DuplicateOffered() const;
