@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveLocation.h"
 #include "archive/ArchiveTime.h"
+#include "archive/ArchiveUuid.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -54,7 +55,9 @@ QJsonObject EntryJson(const ArchiveEntry& entry)
             {"sha256", entry.sha256},
             {"note", entry.note},
             {"technician", entry.technician},
-            {"machine", entry.machine}};
+            {"machine", entry.machine},
+            {"uuid", entry.uuid},
+            {"site", entry.site}};
 }
 
 QJsonObject JournalJson(const JournalEntry& row)
@@ -66,7 +69,9 @@ QJsonObject JournalJson(const JournalEntry& row)
             {"result", row.result},
             {"sha256", row.sha256},
             {"technician", row.technician},
-            {"machine", row.machine}};
+            {"machine", row.machine},
+            {"uuid", row.uuid},
+            {"site", row.site}};
 }
 
 // Every field a text, and the time one the archive writes.
@@ -80,6 +85,15 @@ bool AllTexts(const QJsonObject& object, std::initializer_list<const char*> name
 {
     return std::all_of(names.begin(), names.end(),
                        [&object](const char* name) { return object.value(QLatin1String(name)).isString(); });
+}
+
+// The record's identifier; a record kept before records carried one gets one now, made from its
+// time, so that taking it in twice (the program ended between the commit and the file's removal)
+// still adds it once.
+QString UuidOf(const QJsonObject& fields)
+{
+    const QString uuid = fields.value(QLatin1String("uuid")).toString();
+    return uuid.isEmpty() ? ArchiveUuidOfContent(QJsonDocument(fields).toJson(QJsonDocument::Compact)) : uuid;
 }
 
 // Only letters and digits of a chip's or an operation's name reach a file name.
@@ -150,7 +164,9 @@ std::optional<FallbackRecord> FallbackRecordFromJson(const QByteArray& json)
                                     .login = QString(),
                                     .technician = text("technician"),
                                     .machine = text("machine"),
-                                    .fallbackFile = QString()};
+                                    .fallbackFile = QString(),
+                                    .uuid = UuidOf(fields),
+                                    .site = text("site")};
     } else if (!entry.isUndefined()) {
         return std::nullopt;
     }
@@ -167,7 +183,9 @@ std::optional<FallbackRecord> FallbackRecordFromJson(const QByteArray& json)
                                         .result = text("result"),
                                         .sha256 = text("sha256"),
                                         .technician = text("technician"),
-                                        .machine = text("machine")};
+                                        .machine = text("machine"),
+                                        .uuid = UuidOf(fields),
+                                        .site = text("site")};
     } else if (!journal.isUndefined()) {
         return std::nullopt;
     }

@@ -19,6 +19,20 @@ struct SchemaStep {
     QStringList postgresql;
 };
 
+// A random identifier made by SQLite, for the rows made before rows carried one.
+const QString SqliteRandomUuid = QStringLiteral(
+    "lower(hex(randomblob(4)) || '-' || hex(randomblob(2)) || '-4' || substr(hex(randomblob(2)), 2) || '-' || "
+    "substr('89ab', 1 + (abs(random()) % 4), 1) || substr(hex(randomblob(2)), 2) || '-' || hex(randomblob(6)))");
+// A site is made once; what it is called and where it is are its revisions, each naming the one
+// it replaces (two revisions of one parent are two versions to choose from).
+const QString SiteTable =
+    QStringLiteral("CREATE TABLE IF NOT EXISTS sites (uuid TEXT PRIMARY KEY, time TEXT NOT NULL, login TEXT NOT NULL, "
+                   "technician TEXT NOT NULL, machine TEXT NOT NULL)");
+const QString SiteRevisionTable = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS site_revisions (uuid TEXT PRIMARY KEY, site_uuid TEXT NOT NULL REFERENCES "
+    "sites(uuid), parent_uuid TEXT NOT NULL, address TEXT NOT NULL, entrance TEXT NOT NULL, type TEXT NOT NULL, "
+    "note TEXT NOT NULL, time TEXT NOT NULL, login TEXT NOT NULL, technician TEXT NOT NULL, machine TEXT NOT NULL)");
+
 const QList<SchemaStep>& Steps()
 {
     // clang-format off
@@ -59,6 +73,36 @@ const QList<SchemaStep>& Steps()
         // The indexes that keep a large archive quick to list, search and clean up.
         {3, ListingIndexStatements(ArchiveLocation::Kind::SQLite),
          ListingIndexStatements(ArchiveLocation::Kind::PostgreSQL)},
+        // Rows named by identifiers made where they are made, so that archives exchanging rows agree
+        // on them (rows made before get random ones); the buildings' controllers (sites), whose
+        // details are revisions, never overwritten; and the site an entry or an operation was of.
+        {4,
+         {"ALTER TABLE entries ADD COLUMN uuid TEXT",
+          QStringLiteral("UPDATE entries SET uuid = %1 WHERE uuid IS NULL").arg(SqliteRandomUuid),
+          "CREATE UNIQUE INDEX IF NOT EXISTS entries_by_uuid ON entries (uuid)",
+          "ALTER TABLE entries ADD COLUMN site_uuid TEXT NOT NULL DEFAULT ''",
+          "CREATE INDEX IF NOT EXISTS entries_by_site ON entries (site_uuid, time)",
+          "ALTER TABLE journal ADD COLUMN uuid TEXT",
+          QStringLiteral("UPDATE journal SET uuid = %1 WHERE uuid IS NULL").arg(SqliteRandomUuid),
+          "CREATE UNIQUE INDEX IF NOT EXISTS journal_by_uuid ON journal (uuid)",
+          "ALTER TABLE journal ADD COLUMN site_uuid TEXT NOT NULL DEFAULT ''",
+          SiteTable,
+          SiteRevisionTable,
+          "CREATE INDEX IF NOT EXISTS site_revisions_by_site ON site_revisions (site_uuid, time)"},
+         {"ALTER TABLE entries ADD COLUMN IF NOT EXISTS uuid TEXT",
+          "UPDATE entries SET uuid = gen_random_uuid()::text WHERE uuid IS NULL",
+          "ALTER TABLE entries ALTER COLUMN uuid SET NOT NULL",
+          "CREATE UNIQUE INDEX IF NOT EXISTS entries_by_uuid ON entries (uuid)",
+          "ALTER TABLE entries ADD COLUMN IF NOT EXISTS site_uuid TEXT NOT NULL DEFAULT ''",
+          "CREATE INDEX IF NOT EXISTS entries_by_site ON entries (site_uuid, time)",
+          "ALTER TABLE journal ADD COLUMN IF NOT EXISTS uuid TEXT",
+          "UPDATE journal SET uuid = gen_random_uuid()::text WHERE uuid IS NULL",
+          "ALTER TABLE journal ALTER COLUMN uuid SET NOT NULL",
+          "CREATE UNIQUE INDEX IF NOT EXISTS journal_by_uuid ON journal (uuid)",
+          "ALTER TABLE journal ADD COLUMN IF NOT EXISTS site_uuid TEXT NOT NULL DEFAULT ''",
+          SiteTable,
+          SiteRevisionTable,
+          "CREATE INDEX IF NOT EXISTS site_revisions_by_site ON site_revisions (site_uuid, time)"}},
     };
     // clang-format on
     return steps;
@@ -143,17 +187,17 @@ QStringList ArchiveSchemaScript(ArchiveLocation::Kind kind)
 QStringList ArchiveAccessScript()
 {
     const QString role = TechnicianRole;
-    return {
+    QStringList script{
         QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '%1') THEN "
                        "CREATE ROLE %1 NOLOGIN; END IF; END $$")
             .arg(role),
-        QStringLiteral("GRANT SELECT ON schema_version, images, entries, journal TO %1").arg(role),
-        QStringLiteral("GRANT INSERT ON images, entries, journal TO %1").arg(role),
+        QStringLiteral("GRANT SELECT ON schema_version, images, entries, journal, sites, site_revisions TO %1")
+            .arg(role),
+        QStringLiteral("GRANT INSERT ON images, entries, journal, sites, site_revisions TO %1").arg(role),
         QStringLiteral("GRANT UPDATE (note) ON entries TO %1").arg(role),
         QStringLiteral("GRANT USAGE ON SEQUENCE entries_id_seq, journal_id_seq TO %1").arg(role),
         // The owner of the tables is not bound by their row policies: it deletes and brings back.
         QStringLiteral("ALTER TABLE entries ENABLE ROW LEVEL SECURITY"),
-        QStringLiteral("ALTER TABLE journal ENABLE ROW LEVEL SECURITY"),
         QStringLiteral("DROP POLICY IF EXISTS everyone_reads ON entries"),
         QStringLiteral("CREATE POLICY everyone_reads ON entries FOR SELECT TO %1 USING (true)").arg(role),
         QStringLiteral("DROP POLICY IF EXISTS adds_own ON entries"),
@@ -163,10 +207,16 @@ QStringList ArchiveAccessScript()
         QStringLiteral("CREATE POLICY notes_own ON entries FOR UPDATE TO %1 USING (login = current_user) "
                        "WITH CHECK (login = current_user)")
             .arg(role),
-        QStringLiteral("DROP POLICY IF EXISTS everyone_reads ON journal"),
-        QStringLiteral("CREATE POLICY everyone_reads ON journal FOR SELECT TO %1 USING (true)").arg(role),
-        QStringLiteral("DROP POLICY IF EXISTS adds_own ON journal"),
-        QStringLiteral("CREATE POLICY adds_own ON journal FOR INSERT TO %1 WITH CHECK (login = current_user)")
-            .arg(role),
     };
+    // The journal, the sites and their revisions: everyone reads them, and adds rows of their own.
+    for (const char* table : {"journal", "sites", "site_revisions"}) {
+        const QString name = QString::fromLatin1(table);
+        script << QStringLiteral("ALTER TABLE %1 ENABLE ROW LEVEL SECURITY").arg(name)
+               << QStringLiteral("DROP POLICY IF EXISTS everyone_reads ON %1").arg(name)
+               << QStringLiteral("CREATE POLICY everyone_reads ON %1 FOR SELECT TO %2 USING (true)").arg(name, role)
+               << QStringLiteral("DROP POLICY IF EXISTS adds_own ON %1").arg(name)
+               << QStringLiteral("CREATE POLICY adds_own ON %1 FOR INSERT TO %2 WITH CHECK (login = current_user)")
+                      .arg(name, role);
+    }
+    return script;
 }

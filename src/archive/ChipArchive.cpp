@@ -4,6 +4,7 @@
 #include "archive/ArchiveSchema.h"
 #include "model/FileIO.h"
 #include "archive/ArchiveTime.h"
+#include "archive/ArchiveUuid.h"
 #include "archive/ListingIndexes.h"
 #include "archive/ServerConnection.h"
 
@@ -35,10 +36,10 @@ constexpr int RetryAfterMs = 30000;
 // The error PostgreSQL gives a login refused what it asked.
 const QString PermissionDenied = QStringLiteral("42501");
 
-const QString EntryColumns =
-    QStringLiteral("id, time, chip, type, source, file, \"check\", version, sha256, note, login, technician, machine");
+const QString EntryColumns = QStringLiteral("id, time, chip, type, source, file, \"check\", version, sha256, note, "
+                                            "login, technician, machine, uuid, site_uuid");
 constexpr int Sha256Column = 8;
-constexpr int EntryColumnCount = 13;
+constexpr int EntryColumnCount = 15;
 
 ArchiveEntry EntryFromRow(const QSqlQuery& row)
 {
@@ -56,6 +57,8 @@ ArchiveEntry EntryFromRow(const QSqlQuery& row)
     entry.login = row.value(10).toString();
     entry.technician = row.value(11).toString();
     entry.machine = row.value(12).toString();
+    entry.uuid = row.value(13).toString();
+    entry.site = row.value(14).toString();
     return entry;
 }
 
@@ -101,13 +104,22 @@ ArchiveResult Outcome(qint64 id, const QString& failure = {})
     return result;
 }
 
-// What the caller leaves to the archive: the time, the program's version and the image's hash.
+// What the caller leaves to the archive of an operation's row: its time and its identifier.
+void CompleteJournalRow(JournalEntry& operation, const QDateTime& time = QDateTime::currentDateTimeUtc())
+{
+    if (!operation.time.isValid()) operation.time = time;
+    if (operation.uuid.isEmpty()) operation.uuid = NewArchiveUuid(operation.time);
+}
+
+// What the caller leaves to the archive: the time, the program's version, the image's hash and
+// the identifier.
 void Complete(ArchiveEntry& entry, const QByteArray& image, std::optional<JournalEntry>& operation)
 {
     if (!entry.time.isValid()) entry.time = QDateTime::currentDateTimeUtc();
     if (entry.version.isEmpty()) entry.version = QStringLiteral(KAVRO_VERSION);
     entry.sha256 = ChipArchive::Sha256(image);
-    if (operation && !operation->time.isValid()) operation->time = entry.time;
+    if (entry.uuid.isEmpty()) entry.uuid = NewArchiveUuid(entry.time);
+    if (operation) CompleteJournalRow(*operation, entry.time);
 }
 
 } // namespace
@@ -324,23 +336,22 @@ void ChipArchive::TakeInFallbackFiles()
                     {entry.sha256, record.image}) &&
                 Run(query,
                     QStringLiteral("INSERT INTO entries (time, chip, type, source, file, \"check\", version, sha256, "
-                                   "note, login, technician, machine) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE "
-                                   "NOT EXISTS (SELECT 1 FROM entries WHERE time = ? AND chip = ? AND source = ? AND "
-                                   "sha256 = ?)"),
+                                   "note, login, technician, machine, uuid, site_uuid) SELECT ?, ?, ?, ?, ?, ?, ?, ?, "
+                                   "?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM entries WHERE uuid = ?)"),
                     {time, entry.chip, entry.type, entry.source, entry.file, entry.check, entry.version, entry.sha256,
                      entry.note, login_, OrAuthor(entry.technician, author_.technician),
-                     OrAuthor(entry.machine, author_.machine), time, entry.chip, entry.source, entry.sha256});
+                     OrAuthor(entry.machine, author_.machine), entry.uuid, entry.site, entry.uuid});
         }
         if (taken && record.operation) {
             const JournalEntry& row = *record.operation;
             const QString time = ArchiveTimeText(row.time);
             taken = Run(query,
                         QStringLiteral("INSERT INTO journal (time, operation, chip, type, result, sha256, login, "
-                                       "technician, machine) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT "
-                                       "1 FROM journal WHERE time = ? AND operation = ? AND chip = ? AND result = ?)"),
+                                       "technician, machine, uuid, site_uuid) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? "
+                                       "WHERE NOT EXISTS (SELECT 1 FROM journal WHERE uuid = ?)"),
                         {time, row.operation, row.chip, row.type, row.result, row.sha256, login_,
-                         OrAuthor(row.technician, author_.technician), OrAuthor(row.machine, author_.machine), time,
-                         row.operation, row.chip, row.result});
+                         OrAuthor(row.technician, author_.technician), OrAuthor(row.machine, author_.machine), row.uuid,
+                         row.site, row.uuid});
         }
         query.finish();
         // The files go only once the commit holds what they held.
@@ -372,10 +383,12 @@ std::optional<qint64> ChipArchive::Insert(const ArchiveEntry& entry, const QByte
         Run(query, QStringLiteral("INSERT INTO images (sha256, bytes) VALUES (?, ?) ON CONFLICT (sha256) DO NOTHING"),
             {entry.sha256, image}) &&
         Run(query,
-            QStringLiteral("INSERT INTO entries (time, chip, type, source, file, \"check\", version, sha256, note, "
-                           "login, technician, machine) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
+            QStringLiteral(
+                "INSERT INTO entries (time, chip, type, source, file, \"check\", version, sha256, note, "
+                "login, technician, machine, uuid, site_uuid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                "?) RETURNING id"),
             {ArchiveTimeText(entry.time), entry.chip, entry.type, entry.source, entry.file, entry.check, entry.version,
-             entry.sha256, entry.note, login_, entry.technician, entry.machine}) &&
+             entry.sha256, entry.note, login_, entry.technician, entry.machine, entry.uuid, entry.site}) &&
         query.next();
     const qint64 id = added ? query.value(0).toLongLong() : 0;
     query.finish();
@@ -410,7 +423,7 @@ ArchiveResult ChipArchive::KeepElsewhere(std::optional<ArchiveEntry> entry, cons
         entry->machine = author_.machine;
     }
     if (operation) {
-        if (!operation->time.isValid()) operation->time = QDateTime::currentDateTimeUtc();
+        CompleteJournalRow(*operation);
         operation->technician = author_.technician;
         operation->machine = author_.machine;
     }
@@ -668,7 +681,7 @@ ArchiveResult ChipArchive::Undelete(qint64 id)
 
 ArchiveResult ChipArchive::Journal(JournalEntry operation)
 {
-    if (!operation.time.isValid()) operation.time = QDateTime::currentDateTimeUtc();
+    CompleteJournalRow(operation);
     if (open())
         if (const std::optional<qint64> id = InsertJournal(operation)) return Outcome(*id);
     return KeepElsewhere(std::nullopt, {}, operation, lastFailure_);
@@ -676,15 +689,16 @@ ArchiveResult ChipArchive::Journal(JournalEntry operation)
 
 bool ChipArchive::InsertJournalRow(QSqlQuery& query, JournalEntry& operation) const
 {
-    if (!operation.time.isValid()) operation.time = QDateTime::currentDateTimeUtc();
+    CompleteJournalRow(operation);
     operation.login = login_;
     operation.technician = author_.technician;
     operation.machine = author_.machine;
     return Run(query,
                QStringLiteral("INSERT INTO journal (time, operation, chip, type, result, sha256, login, technician, "
-                              "machine) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
+                              "machine, uuid, site_uuid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
                {ArchiveTimeText(operation.time), operation.operation, operation.chip, operation.type, operation.result,
-                operation.sha256, operation.login, operation.technician, operation.machine}) &&
+                operation.sha256, operation.login, operation.technician, operation.machine, operation.uuid,
+                operation.site}) &&
            query.next();
 }
 
@@ -710,7 +724,9 @@ bool ChipArchive::EachJournalRow(const ListingRange& range, const std::function<
     chunk.limit = left > 0 && left < ListingChunkRows ? int(left) : ListingChunkRows;
     for (;;) {
         const ListingSql listing = JournalListingSql(
-            QStringLiteral("id, time, operation, chip, type, result, sha256, login, technician, machine"), chunk);
+            QStringLiteral(
+                "id, time, operation, chip, type, result, sha256, login, technician, machine, uuid, site_uuid"),
+            chunk);
         if (!RunBounded(db, query, listing)) return false;
         int read = 0;
         while (query.next()) {
@@ -719,7 +735,8 @@ bool ChipArchive::EachJournalRow(const ListingRange& range, const std::function<
                                           query.value(2).toString(),   query.value(3).toString(),
                                           query.value(4).toString(),   query.value(5).toString(),
                                           query.value(6).toString(),   query.value(7).toString(),
-                                          query.value(8).toString(),   query.value(9).toString()};
+                                          query.value(8).toString(),   query.value(9).toString(),
+                                          query.value(10).toString(),  query.value(11).toString()};
             chunk.after = ListingKey{journalRow.time, journalRow.id};
             if (!row(journalRow) || --left == 0) return true;
         }

@@ -60,6 +60,10 @@ struct ArchiveEntry {
     QString machine;
     // The image file of an entry kept as a fallback file and not yet taken into an archive (id 0).
     QString fallbackFile;
+    // The entry's identifier in every archive that holds it, set by Add when empty.
+    QString uuid{};
+    // The identifier of the site (a building's controller) the chip is from; empty when not known.
+    QString site{};
 };
 
 struct JournalEntry {
@@ -73,6 +77,8 @@ struct JournalEntry {
     QString login{}; // who made it, set by Journal as an entry's are set by Add
     QString technician{};
     QString machine{};
+    QString uuid{}; // set by Journal when empty, as an entry's
+    QString site{};
 };
 
 // The outcome of an archive operation: on failure a sentence naming the database, and where an

@@ -177,6 +177,13 @@ private slots:
         QCOMPARE(entries->at(0).note, QStringLiteral("Лесная 5"));
         QCOMPARE(entries->at(0).login, QString()); // made before logins were recorded
         QVERIFY(archive.Add(entry(), Pattern(64)).ok());
+        // Every entry has an identifier of its own; a new one's tells its time (version 7).
+        const QString earlierUuid = entries->at(0).uuid;
+        const QString newUuid = archive.List()->at(0).uuid;
+        QCOMPARE(earlierUuid.size(), 36);
+        QCOMPARE(newUuid.size(), 36);
+        QCOMPARE(newUuid[14], QChar('7'));
+        QVERIFY(earlierUuid != newUuid);
         QVERIFY(archive.Delete(entries->at(0).id).ok());
         QCOMPARE(archive.List()->size(), 1);
     }
@@ -198,6 +205,8 @@ private slots:
             QVERIFY(!damaged.Journal({0, {}, "write", "24C16", "PKU-512S", "done", {}}).ok());
         }
         QCOMPARE(fallbackFiles("*.json").size(), 2);
+        const QString keptUuid = EntriesKeptAsFallback(Language::English).value(0).uuid;
+        QCOMPARE(keptUuid.size(), 36);
 
         // The next archive that opens takes in every field, and only then are the files removed.
         ChipArchive working(ParseArchiveLocation(data_.filePath("working.sqlite")));
@@ -211,6 +220,7 @@ private slots:
         QCOMPARE(taken.source, kept.source);
         QCOMPARE(taken.file, kept.file);
         QCOMPARE(taken.note, kept.note);
+        QCOMPARE(taken.uuid, keptUuid);
         QCOMPARE(taken.version, QStringLiteral(KAVRO_VERSION));
         QVERIFY(taken.fallbackFile.isEmpty());
         QCOMPARE(working.Image(taken), std::optional<QByteArray>(Pattern(2048, 3)));
