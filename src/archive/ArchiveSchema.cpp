@@ -59,6 +59,8 @@ const QList<SchemaStep>& Steps()
         // The indexes that keep a large archive quick to list, search and clean up.
         {3, ListingIndexStatements(ArchiveLocation::Kind::SQLite),
          ListingIndexStatements(ArchiveLocation::Kind::PostgreSQL)},
+        // Notes indexed on PostgreSQL with their spaces and punctuation, as SQLite's index holds them.
+        {5, NoteIndexStatements(ArchiveLocation::Kind::SQLite), NoteIndexStatements(ArchiveLocation::Kind::PostgreSQL)},
     };
     // clang-format on
     return steps;
