@@ -40,50 +40,80 @@ inline QByteArray Image(int number)
     return image;
 }
 
-inline bool Exec(QSqlQuery& query, const QString& text)
+// Whether the statement ran; its failure said when not.
+inline bool Said(const QSqlQuery& query, bool ran)
 {
-    if (query.exec(text)) return true;
-    QTextStream(stderr) << "fill: " << query.lastError().text() << '\n';
-    return false;
+    if (!ran) QTextStream(stderr) << "fill: " << query.lastError().text() << '\n';
+    return ran;
 }
 
-// SQLite: prepared rows in one transaction.
+inline bool Exec(QSqlQuery& query, const QString& text) { return Said(query, query.exec(text)); }
+
+// The texts of a JSON array, for SQL's json_extract.
+template <std::size_t N>
+QString JsonArray(const std::array<const char*, N>& texts)
+{
+    QStringList quoted;
+    for (const char* text : texts) quoted << QLatin1Char('"') + QString::fromUtf8(text) + QLatin1Char('"');
+    return QLatin1Char('[') + quoted.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+// SQLite: the rows made by SQLite itself from a counter, as the server makes them below, in one
+// transaction; only the images and their hashes are made here. The indexes and triggers the
+// program made are set aside for the fill and made again from their own statements over the full
+// tables, the search table rebuilt once. The file is written without a rollback journal and without
+// waiting for the disk: a fill cut short is of no use anyway. It is given back to WAL at the end.
 inline bool FillSqlite(const QString& file, int count)
 {
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
         db.setDatabaseName(file);
-        ok = db.open() && db.transaction();
-        QSqlQuery image(db), entry(db), journal(db);
-        ok = ok && image.prepare(QStringLiteral("INSERT INTO images (sha256, bytes) VALUES (?, ?)")) &&
-             entry.prepare(QStringLiteral("INSERT INTO entries (time, chip, type, source, file, \"check\", version, "
-                                          "sha256, note) VALUES (?, '24C16', ?, 'read', '', 'none', '1', ?, ?)")) &&
-             journal.prepare(QStringLiteral("INSERT INTO journal (time, operation, chip, type, result, sha256) "
-                                            "VALUES (?, 'read', '24C16', ?, 'done', ?)"));
-        const QDateTime start(QDate(2020, 1, 1), QTime(8, 0), Qt::UTC);
-        QString sha;
-        for (int i = 0; ok && i < count; ++i) {
-            if (i % 10 == 0) {
-                const QByteArray bytes = Image(i / 10);
-                sha = ChipArchive::Sha256(bytes);
-                image.addBindValue(sha);
-                image.addBindValue(bytes);
-                ok = image.exec();
-            }
-            const QString time = ArchiveTimeText(start.addSecs(60LL * i));
-            const QString type = QString::fromLatin1(Types[std::size_t(i % int(Types.size()))]);
-            entry.addBindValue(time);
-            entry.addBindValue(type);
-            entry.addBindValue(sha);
-            entry.addBindValue(Note(i));
-            journal.addBindValue(time);
-            journal.addBindValue(type);
-            journal.addBindValue(sha);
-            ok = ok && entry.exec() && journal.exec();
+        QSqlQuery query(db);
+        ok = db.open() && Exec(query, QStringLiteral("PRAGMA journal_mode=OFF")) &&
+             Exec(query, QStringLiteral("PRAGMA synchronous=OFF")) &&
+             Exec(query, QStringLiteral("PRAGMA cache_size=-524288")) &&
+             Exec(query, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('index', 'trigger') "
+                                        "AND sql IS NOT NULL AND tbl_name IN ('images', 'entries', 'journal')"));
+        QStringList drops, statements;
+        while (ok && query.next()) {
+            drops << QStringLiteral("DROP %1 %2").arg(query.value(0).toString(), query.value(1).toString());
+            statements << query.value(2).toString();
         }
-        if (!ok) QTextStream(stderr) << "fill: " << entry.lastError().text() << image.lastError().text() << '\n';
-        ok = ok && db.commit();
+        query.finish();
+        for (const QString& drop : drops) ok = ok && Exec(query, drop);
+        ok = ok && db.transaction() &&
+             query.prepare(QStringLiteral("INSERT INTO images (rowid, sha256, bytes) VALUES (?, ?, ?)"));
+        for (int k = 0; ok && k <= (count - 1) / 10; ++k) {
+            const QByteArray bytes = Image(k);
+            query.addBindValue(k);
+            query.addBindValue(ChipArchive::Sha256(bytes));
+            query.addBindValue(bytes);
+            ok = Said(query, query.exec());
+        }
+        // Entry i: one minute after entry i - 1, image i / 10, type and street by i.
+        ok = ok && query.prepare(QStringLiteral(
+                       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+                       "INSERT INTO entries (time, chip, type, source, file, \"check\", version, sha256, note) "
+                       "SELECT strftime('%Y-%m-%dT%H:%M:%fZ', '2020-01-01 08:00', '+' || i || ' minutes'), '24C16', "
+                       "json_extract(?, '$[' || (i % 6) || ']'), 'read', '', 'none', '1', "
+                       "(SELECT sha256 FROM images WHERE rowid = i / 10), "
+                       "json_extract(?, '$[' || (i % 100 / 10) || ']') || json_extract(?, '$[' || (i % 10) || ']') || "
+                       "', д. ' || (1 + i / 100 % 97) || ', подъезд ' || (1 + i % 7) FROM n"));
+        if (ok) {
+            query.addBindValue(count);
+            for (const QString& value : {JsonArray(Types), JsonArray(StreetStems), JsonArray(StreetKinds)})
+                query.addBindValue(value);
+            ok = Said(query, query.exec());
+        }
+        query.finish();
+        ok = ok &&
+             Exec(query, QStringLiteral("INSERT INTO journal (time, operation, chip, type, result, sha256) "
+                                        "SELECT time, 'read', chip, type, 'done', sha256 FROM entries")) &&
+             db.commit();
+        for (const QString& statement : statements) ok = ok && Exec(query, statement);
+        ok = ok && Exec(query, QStringLiteral("INSERT INTO entry_search (entry_search) VALUES ('rebuild')")) &&
+             Exec(query, QStringLiteral("PRAGMA journal_mode=WAL"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("fill"));
     return ok;

@@ -1,9 +1,10 @@
 // The chip archive of a service company: 1,000,000 entries (the first argument sets another
-// number) in SQLite, and in PostgreSQL when a throwaway cluster can be started. Prints, for each:
-// the fill, File > Archive... opened (time to the newest entries painted, memory above the window
-// on an empty archive), a scroll to the next page, note and type searches, a delete, and
-// `kavro-cli archive list` / `archive log` with and without --json (first line, whole listing,
-// peak memory). Figures only; nothing is asserted.
+// number) in SQLite, and in PostgreSQL when a throwaway cluster can be started (a million at most:
+// the server fills a million in about a minute and a half). Prints, for each: the fill, File >
+// Archive... opened (time to the newest entries painted, memory above the window on an empty
+// archive), a scroll to the next page, note and type searches, a delete, `kavro-cli archive list`
+// / `archive log` (first line, whole listing, peak memory; with --json up to a million entries),
+// and adds of new entries. Figures only; nothing is asserted.
 
 #include "MillionArchive.h"
 #include "ThrowawayCluster.h"
@@ -37,6 +38,8 @@ QTextStream& Out()
     static QTextStream out(stdout);
     return out;
 }
+
+constexpr int AddsMeasured = 200;
 
 double Ms(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
 
@@ -179,14 +182,47 @@ void MeasureWindow(const QString& database, const QString& location, const QStri
           << (deleted ? "" : " (failed)") << Qt::endl;
 }
 
-void MeasureCli(const QString& database, const QString& location)
+constexpr int Million = 1000000;
+
+// The listings of kavro-cli; the JSON ones, which take half a minute per million entries, up to a
+// million.
+void MeasureCli(const QString& database, const QString& location, int count)
 {
     for (const QStringList& args :
          {QStringList{"archive", "list"}, QStringList{"archive", "list", "--json"},
           QStringList{"archive", "list", "--limit", "20"}, QStringList{"archive", "list", "--note", "лесная"},
           QStringList{"archive", "log"}, QStringList{"archive", "log", "--json"},
           QStringList{"archive", "log", "--since", "2021-06-01"}})
-        PrintCli(database, location, args);
+        if (count <= Million || !args.contains(QStringLiteral("--json"))) PrintCli(database, location, args);
+}
+
+// Adds as a chip read makes them, each a new 2 KiB image with its journal row, on the full archive:
+// the median and 95th percentile of `count` of them.
+void MeasureAdds(const QString& database, const QString& location, int count, double target)
+{
+    ChipArchive archive(ParseArchiveLocation(location));
+    std::vector<double> addMs;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray image = million::Image(-1 - i);
+        ArchiveEntry entry;
+        entry.chip = QStringLiteral("24C16");
+        entry.type = QStringLiteral("PKU-512S");
+        entry.source = ArchiveSource::Read;
+        entry.note = million::Note(i);
+        QElapsedTimer timer;
+        timer.start();
+        const ArchiveResult added = archive.Add(
+            entry, image, JournalEntry{0, {}, "read", "24C16", entry.type, "done", ChipArchive::Sha256(image)});
+        addMs.push_back(Ms(timer));
+        if (!added.ok() || added.keptElsewhere()) {
+            Out() << database << ": adding an entry failed: " << added.failure << Qt::endl;
+            return;
+        }
+    }
+    std::sort(addMs.begin(), addMs.end());
+    Out() << database << ": adding an entry with a new image and its journal row (" << count << " adds): median "
+          << addMs[addMs.size() / 2] << " ms, 95th percentile " << addMs[addMs.size() * 95 / 100]
+          << " ms (target <= " << target << " ms)" << Qt::endl;
 }
 
 void SqliteFacts(const QString& file)
@@ -219,7 +255,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 1000000;
+    const int count = argc > 1 ? QByteArray(argv[1]).toInt() : Million;
     QTemporaryDir folder;
     qputenv("XDG_DATA_HOME", folder.path().toUtf8());
     const QString empty = folder.filePath(QStringLiteral("empty.sqlite"));
@@ -236,7 +272,8 @@ int main(int argc, char* argv[])
           << Qt::endl;
     SqliteFacts(file);
     MeasureWindow(QStringLiteral("SQLite"), file, empty, count);
-    MeasureCli(QStringLiteral("SQLite"), file);
+    MeasureCli(QStringLiteral("SQLite"), file, count);
+    MeasureAdds(QStringLiteral("SQLite"), file, AddsMeasured, 5);
 
     ThrowawayCluster cluster;
     QString why;
@@ -248,11 +285,13 @@ int main(int argc, char* argv[])
         ChipArchive schema(ParseArchiveLocation(cluster.location()));
         schema.List({QStringLiteral("-"), {}});
     }
+    const int serverCount = std::min(count, Million);
     fill.restart();
-    if (!million::FillPostgresql(ParseArchiveLocation(cluster.location()), count)) return 1;
-    Out() << "PostgreSQL: filled with " << count << " entries, their images and journal rows in " << Ms(fill) / 1000
-          << " s" << Qt::endl;
-    MeasureWindow(QStringLiteral("PostgreSQL"), cluster.location(), empty, count);
-    MeasureCli(QStringLiteral("PostgreSQL"), cluster.location());
+    if (!million::FillPostgresql(ParseArchiveLocation(cluster.location()), serverCount)) return 1;
+    Out() << "PostgreSQL: filled with " << serverCount << " entries, their images and journal rows in "
+          << Ms(fill) / 1000 << " s" << Qt::endl;
+    MeasureWindow(QStringLiteral("PostgreSQL"), cluster.location(), empty, serverCount);
+    MeasureCli(QStringLiteral("PostgreSQL"), cluster.location(), serverCount);
+    MeasureAdds(QStringLiteral("PostgreSQL"), cluster.location(), AddsMeasured, 15);
     return 0;
 }

@@ -103,6 +103,8 @@ const QList<SchemaStep>& Steps()
           SiteTable,
           SiteRevisionTable,
           "CREATE INDEX IF NOT EXISTS site_revisions_by_site ON site_revisions (site_uuid, time)"}},
+        // Notes indexed on PostgreSQL with their spaces and punctuation, as SQLite's index holds them.
+        {5, NoteIndexStatements(ArchiveLocation::Kind::SQLite), NoteIndexStatements(ArchiveLocation::Kind::PostgreSQL)},
     };
     // clang-format on
     return steps;

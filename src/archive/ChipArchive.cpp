@@ -6,6 +6,7 @@
 #include "archive/ArchiveTime.h"
 #include "archive/ArchiveUuid.h"
 #include "archive/ListingIndexes.h"
+#include "archive/RareTrigrams.h"
 #include "archive/ServerConnection.h"
 
 #include <QCryptographicHash>
@@ -31,6 +32,18 @@ constexpr int BusyTimeoutMs = 5000;
 constexpr int NewDatabasePageSize = 8192;
 // Rows a listing reads at a time.
 constexpr int ListingChunkRows = 20000;
+// Rows a search reads at a time before it turns to the index, and how many chunks more it reads
+// when the rows found so far promise to fill what is asked for within them. A server's index
+// reads every entry it finds from its own place on the disk: it is worth more rows read in order.
+constexpr int SearchChunkRows = 2000;
+int SearchChunksAhead(ArchiveLocation::Kind kind)
+{
+    switch (kind) {
+    case ArchiveLocation::Kind::SQLite: return 4;
+    case ArchiveLocation::Kind::PostgreSQL: return 10;
+    }
+    return 0;
+}
 // How long a server that could not be reached or did not answer is not asked again.
 constexpr int RetryAfterMs = 30000;
 // The error PostgreSQL gives a login refused what it asked.
@@ -481,25 +494,38 @@ bool ChipArchive::EachEntry(const ArchiveFilter& filter, const ListingRange& ran
     const bool searching = !filter.noteText.isEmpty() || !filter.type.isEmpty();
     ListingRange chunk = range;
     // A listing of every entry asks for no more rows than it needs: a server plans for the number.
-    chunk.limit = !searching && left > 0 && left < ListingChunkRows ? int(left) : ListingChunkRows;
+    chunk.limit = searching ? SearchChunkRows : left > 0 && left < ListingChunkRows ? int(left) : ListingChunkRows;
+    // The notes of a search's first chunk tell which parts of its text to ask the index for.
+    RareTrigrams noteParts(filter.noteText);
+    bool sampling = !filter.noteText.isEmpty();
+    qint64 read = 0;
+    qint64 found = 0;
     for (;;) {
-        int read = 0;
+        int chunkRead = 0;
         bool stopped = false;
         const bool listed = each(EntryListingSql(location_.kind, EntryColumns, {}, chunk), [&](const ArchiveEntry& e) {
-            ++read;
+            ++chunkRead;
             chunk.after = ListingKey{e.time, e.id};
+            if (sampling) noteParts.count(e.note);
             if (!FilterFinds(filter, e.note, e.type)) return true;
+            ++found;
             stopped = !row(e) || --left == 0;
             return !stopped;
         });
         if (!listed) return false;
-        if (stopped || read < chunk.limit) return true;
-        if (searching) break;
+        if (stopped || chunkRead < chunk.limit) return true;
+        read += chunkRead;
+        sampling = false;
+        // A search reads on while what it found promises a full page within a few more chunks.
+        if (searching && (left < 0 || found * SearchChunksAhead(location_.kind) * chunk.limit < left * read)) break;
     }
     ListingRange rest = range;
     rest.after = chunk.after;
     rest.limit = left > 0 ? int(left) : 0;
-    return each(EntryListingSql(location_.kind, EntryColumns, filter, rest), row);
+    // Asked for parts of the note text, the index gives entries the filter does not find as well:
+    // those are passed over here.
+    return each(EntryListingSql(location_.kind, EntryColumns, filter, rest, noteParts.rarest()),
+                [&](const ArchiveEntry& e) { return !FilterFinds(filter, e.note, e.type) || (row(e) && --left != 0); });
 }
 
 std::optional<ArchiveEntry> ChipArchive::Entry(qint64 id)
@@ -582,34 +608,58 @@ std::optional<QByteArray> ChipArchive::Image(const ArchiveEntry& entry)
     return image;
 }
 
-std::optional<QList<ArchiveEntry>> ChipArchive::DamagedEntries()
+std::optional<QList<ArchiveEntry>> ChipArchive::DamagedEntries(ArchiveCheckBatches batches)
 {
     if (!open()) return std::nullopt;
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery query(db);
-    // Each image is read and hashed once, however many entries share it.
     query.setForwardOnly(true);
-    if (!Run(query, QStringLiteral("SELECT sha256, bytes FROM images"))) {
-        fail(query.lastError().text());
-        return std::nullopt;
-    }
+    // Each image is read and hashed once, however many entries share it, a batch at a time in the
+    // order of their hashes: every statement ends within the server's bound however large the
+    // archive, and only the hashes of damaged images are kept.
     QSet<QString> damaged;
-    while (query.next())
-        if (Sha256(query.value(1).toByteArray()) != query.value(0).toString())
-            damaged.insert(query.value(0).toString());
-    query.finish();
-    // Entries whose image is damaged or not there at all (a row removed by hand).
-    const QString missing = QStringLiteral("NOT EXISTS (SELECT 1 FROM images WHERE images.sha256 = entries.sha256)");
-    if (!Run(query,
-             QStringLiteral("SELECT %1, %2 FROM entries ORDER BY time DESC, id DESC").arg(EntryColumns, missing))) {
-        fail(query.lastError().text());
-        return std::nullopt;
+    QString lastHash;
+    for (int read = batches.images; read == batches.images;) {
+        const ListingSql batch{
+            QStringLiteral("SELECT sha256, bytes FROM images WHERE sha256 > ? ORDER BY sha256 LIMIT %1")
+                .arg(batches.images),
+            {lastHash}};
+        if (!RunBounded(db, query, batch)) return std::nullopt;
+        for (read = 0; query.next(); ++read) {
+            lastHash = query.value(0).toString();
+            if (Sha256(query.value(1).toByteArray()) != lastHash) damaged.insert(lastHash);
+        }
+        if (query.lastError().isValid()) {
+            fail(query.lastError().text());
+            return std::nullopt;
+        }
+        query.finish();
     }
+    // Entries whose image is damaged or not there at all (a row removed by hand), deleted ones
+    // included, newest first in batches keyed by (time, id) as the listings are.
+    const QString missing = QStringLiteral("NOT EXISTS (SELECT 1 FROM images WHERE images.sha256 = entries.sha256)");
     constexpr int MissingColumn = EntryColumnCount;
     QList<ArchiveEntry> found;
-    while (query.next())
-        if (query.value(MissingColumn).toBool() || damaged.contains(query.value(Sha256Column).toString()))
-            found.append(EntryFromRow(query));
+    std::optional<ListingKey> after;
+    for (int read = batches.entries; read == batches.entries;) {
+        ListingSql batch{QStringLiteral("SELECT %1, %2 FROM entries").arg(EntryColumns, missing), {}};
+        if (after) {
+            batch.text += QStringLiteral(" WHERE (time, id) < (?, ?)");
+            batch.values = {ArchiveTimeText(after->time), after->id};
+        }
+        batch.text += QStringLiteral(" ORDER BY time DESC, id DESC LIMIT %1").arg(batches.entries);
+        if (!RunBounded(db, query, batch)) return std::nullopt;
+        for (read = 0; query.next(); ++read) {
+            const ArchiveEntry entry = EntryFromRow(query);
+            after = ListingKey{entry.time, entry.id};
+            if (query.value(MissingColumn).toBool() || damaged.contains(entry.sha256)) found.append(entry);
+        }
+        if (query.lastError().isValid()) {
+            fail(query.lastError().text());
+            return std::nullopt;
+        }
+        query.finish();
+    }
     return found;
 }
 

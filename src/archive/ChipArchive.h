@@ -99,6 +99,12 @@ struct ArchiveResult {
 // archive … as entry …"; empty when it went nowhere.
 QString KeptElsewhereText(const ArchiveResult& result, Language language);
 
+// How many rows of each table one statement of the archive's check reads.
+struct ArchiveCheckBatches {
+    int images = 256;
+    int entries = 20000;
+};
+
 class ChipArchive {
 public:
     explicit ChipArchive(ArchiveLocation location, Language language = Language::English);
@@ -136,8 +142,9 @@ public:
     // out (a damaged file or a changed row), and the failure names the image, or the entry.
     std::optional<QByteArray> Image(const QString& sha256);
     std::optional<QByteArray> Image(const ArchiveEntry& entry);
-    // Every entry whose image is damaged or missing, newest first; empty when all are whole.
-    std::optional<QList<ArchiveEntry>> DamagedEntries();
+    // Every entry whose image is damaged or missing, newest first; empty when all are whole. Read
+    // in batches: each statement within the server's bound, the memory that of one batch.
+    std::optional<QList<ArchiveEntry>> DamagedEntries(ArchiveCheckBatches batches = {});
     ArchiveResult Note(qint64 id, const QString& text);
     // Marks the entry deleted: it is no longer listed or given, and its image stays. On a shared
     // server only the owner of the tables may.

@@ -36,3 +36,23 @@ QStringList ListingIndexStatements(ArchiveLocation::Kind kind)
     }
     return {};
 }
+
+QString IndexedNote(const QString& text)
+{
+    return QStringLiteral("translate(%1, ' .,;:-/()#\"', 'qqqqqqqqqqq')").arg(text);
+}
+
+QStringList NoteIndexStatements(ArchiveLocation::Kind kind)
+{
+    switch (kind) {
+    case ArchiveLocation::Kind::SQLite: return {};
+    case ArchiveLocation::Kind::PostgreSQL:
+        return {
+            QStringLiteral("DROP INDEX IF EXISTS entries_note_search"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS entries_indexed_note_search ON entries USING gin ((%1) "
+                           "gin_trgm_ops)")
+                .arg(IndexedNote(QStringLiteral("note"))),
+        };
+    }
+    return {};
+}

@@ -1,6 +1,7 @@
 #include "archive/ListingQuery.h"
 
 #include "archive/ArchiveTime.h"
+#include "archive/ListingIndexes.h"
 
 #include <QStringList>
 
@@ -52,18 +53,27 @@ struct Conditions {
     }
 };
 
-// The search of a text in the column `column` of the entries.
+// The search of a text in the column `column` of the entries; through `parts` of it alone when
+// given.
 void AddSearch(Conditions& where, QStringList& ftsPhrases, ArchiveLocation::Kind kind, const QString& column,
-               const QString& text)
+               const QString& text, const QStringList& parts = {})
 {
     if (text.isEmpty()) return;
     switch (kind) {
     case ArchiveLocation::Kind::PostgreSQL:
+        // Notes are found through their own index (IndexedNote) by the parts given, then checked
+        // as written; with none, the server reads the newest rows itself.
+        if (column == QLatin1String("note"))
+            for (const QString& part : parts)
+                where.add(QStringLiteral("%1 ILIKE %2 ESCAPE '\\'")
+                              .arg(IndexedNote(column), IndexedNote(QStringLiteral("?"))),
+                          {ContainsPattern(part)});
         where.add(QStringLiteral("%1 ILIKE ? ESCAPE '\\'").arg(column), {ContainsPattern(text)});
         return;
     case ArchiveLocation::Kind::SQLite:
         if (Indexed(text)) {
-            ftsPhrases << column + QStringLiteral(" : ") + FtsPhrase(text);
+            for (const QString& phrase : parts.isEmpty() ? QStringList{text} : parts)
+                ftsPhrases << column + QStringLiteral(" : ") + FtsPhrase(phrase);
             return;
         }
         QStringList found;
@@ -101,18 +111,21 @@ bool FilterFinds(const ArchiveFilter& filter, const QString& note, const QString
 }
 
 ListingSql EntryListingSql(ArchiveLocation::Kind kind, const QString& columns, const ArchiveFilter& filter,
-                           const ListingRange& range)
+                           const ListingRange& range, const QStringList& noteParts)
 {
     Conditions where;
     where.add(QStringLiteral("NOT deleted"), {}); // a deleted entry is hidden until its owner brings it back
     QStringList ftsPhrases;
-    AddSearch(where, ftsPhrases, kind, QStringLiteral("note"), filter.noteText);
+    AddSearch(where, ftsPhrases, kind, QStringLiteral("note"), filter.noteText, noteParts);
     AddSearch(where, ftsPhrases, kind, QStringLiteral("type"), filter.type);
     if (!ftsPhrases.isEmpty())
         where.add(QStringLiteral("id IN (SELECT rowid FROM entry_search WHERE entry_search MATCH ?)"),
                   {ftsPhrases.join(QStringLiteral(" AND "))});
     AddRange(where, range);
-    return Select(columns, QStringLiteral("entries"), where, range);
+    // Rows found through parts of the text are checked by the caller: the number wanted is not known here.
+    ListingRange rows = range;
+    if (kind == ArchiveLocation::Kind::SQLite && !noteParts.isEmpty() && Indexed(filter.noteText)) rows.limit = 0;
+    return Select(columns, QStringLiteral("entries"), where, rows);
 }
 
 ListingSql JournalListingSql(const QString& columns, const ListingRange& range)

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <optional>
@@ -41,8 +42,12 @@ struct ListingSql {
     QVariantList values; // bound in order
 };
 
-// `columns` of the entries the filter finds within the range.
+// `columns` of the entries the filter finds within the range. With `noteParts` (RareTrigrams of
+// the filter's note text) the index is asked for the notes holding each part instead of the whole
+// text; SQLite's then gives every entry the filter finds among others, and the caller checks each
+// row (FilterFinds). Without them SQLite's index is asked for the whole text, and PostgreSQL
+// checks the notes row by row (a text shorter than three characters, which no trigram index holds).
 ListingSql EntryListingSql(ArchiveLocation::Kind kind, const QString& columns, const ArchiveFilter& filter,
-                           const ListingRange& range);
+                           const ListingRange& range, const QStringList& noteParts = {});
 // `columns` of the journal's rows within the range.
 ListingSql JournalListingSql(const QString& columns, const ListingRange& range);

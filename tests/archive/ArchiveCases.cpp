@@ -1,6 +1,7 @@
 #include "ArchiveCases.h"
 
 #include "archive/ArchiveFallback.h"
+#include "archive/RareTrigrams.h"
 #include "support/TestFiles.h"
 
 #include <QCryptographicHash>
@@ -79,16 +80,21 @@ int RunSql(const QString& location, const QStringList& statements)
 
 // The entries the archive's search index finds, newest first, asked through a connection of its
 // own: a listing reads a long archive's newest rows itself and only the older ones by the index.
-QList<qint64> IndexedSearch(const QString& location, const ArchiveFilter& filter)
+// With `noteParts` the index is asked for those parts of the note text, and each row it gives is
+// checked against the whole filter, as a listing does.
+QList<qint64> IndexedSearch(const QString& location, const ArchiveFilter& filter, const QStringList& noteParts = {})
 {
     QList<qint64> found{-1};
-    const ListingSql listing = EntryListingSql(ParseArchiveLocation(location).kind, "id", filter, {});
+    const ListingSql listing =
+        EntryListingSql(ParseArchiveLocation(location).kind, "id, note, type", filter, {}, noteParts);
     WithOwnConnection(location, [&](QSqlDatabase& db) {
         QSqlQuery query(db);
         if (!query.prepare(listing.text)) return;
         for (const QVariant& value : listing.values) query.addBindValue(value);
         if (query.exec()) found.clear();
-        while (query.next()) found << query.value(0).toLongLong();
+        while (query.next())
+            if (FilterFinds(filter, query.value(1).toString(), query.value(2).toString()))
+                found << query.value(0).toLongLong();
     });
     return found;
 }
@@ -234,11 +240,13 @@ void ArchiveCases::aListIsReadAPageAtATimeAndTheSearchFollowsEveryChange()
             listed << entry.id;
             return true;
         });
-        // The index finds what reading the rows finds.
+        // The index finds what reading the rows finds, asked for the whole text or for its rarest parts.
         if (ok && !range.since.isValid() && !range.after && range.limit == 0) {
-            const QList<qint64> indexed = IndexedSearch(location_, filter);
+            RareTrigrams parts(filter.noteText);
+            for (const ArchiveEntry& entry : archive.List().value_or(QList<ArchiveEntry>{})) parts.count(entry.note);
             // Compared element by element: Qt's own comparison of two empty lists hands memcmp a null pointer.
-            if (!std::ranges::equal(indexed, listed)) return QList<qint64>{-2};
+            for (const QStringList& noteParts : {QStringList{}, parts.rarest()})
+                if (!std::ranges::equal(IndexedSearch(location_, filter, noteParts), listed)) return QList<qint64>{-2};
         }
         return ok ? listed : QList<qint64>{-1};
     };
@@ -274,6 +282,46 @@ void ArchiveCases::aListIsReadAPageAtATimeAndTheSearchFollowsEveryChange()
     QVERIFY(archive.Delete(newestFirst[3]).ok());
     QCOMPARE(ids({QStringLiteral("садовая"), {}}, {}), QList<qint64>{});
     QCOMPARE(ids({QStringLiteral("оз"), {}}, {}).size(), 5);
+}
+
+void ArchiveCases::aSearchOfOlderEntriesFindsTheWholeTextThroughItsCommonParts()
+{
+    // More entries than a listing reads itself before it turns to the search's index, every
+    // three-letter part of the text searched common in their notes, the text itself in none: only
+    // the entries holding the whole text, in either letter case, are listed, newest first.
+    ChipArchive archive(ParseArchiveLocation(location_));
+    QList<qint64> wanted;
+    for (const char* note : {"ул. Лесная, Д. 5, ПОДЪЕЗД 3", "д. 5, подъезд 3"}) {
+        ArchiveEntry entry = SampleEntry(QString::fromUtf8(note));
+        entry.time = QDateTime(QDate(2023, 1, 1), QTime(9, 0), Qt::UTC);
+        wanted.prepend(archive.Add(entry, Pattern(64)).id);
+    }
+    constexpr int Others = 21000;
+    const QString others =
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "INSERT INTO entries (time, chip, type, source, file, \"check\", version, sha256, note, login, technician, "
+            "machine) SELECT '2024-01-01T00:00:00.000Z', chip, type, source, file, \"check\", version, sha256, "
+            "CASE WHEN i % 2 = 0 THEN 'д. 5, подъезд ' || (4 + i % 5) ELSE 'д. ' || (10 + i % 80) || ', подъезд 3' "
+            "END, "
+            "login, technician, machine FROM n, (SELECT * FROM entries ORDER BY id LIMIT 1) e")
+            .arg(Others);
+    QCOMPARE(RunSql(location_, {others, "SELECT COUNT(*) FROM entries"}), Others + 2);
+    ArchiveEntry newest = SampleEntry(QStringLiteral("д. 5, подъезд 3, кв. 12"));
+    newest.time = QDateTime(QDate(2025, 1, 1), QTime(9, 0), Qt::UTC);
+    wanted.prepend(archive.Add(newest, Pattern(64)).id);
+
+    const auto ids = [&archive](int limit) {
+        QList<qint64> listed;
+        const bool ok = archive.EachEntry({QStringLiteral("Д. 5, подъезд 3"), {}}, {{}, {}, limit},
+                                          [&listed](const ArchiveEntry& entry) {
+                                              listed << entry.id;
+                                              return true;
+                                          });
+        return ok ? listed : QList<qint64>{-1};
+    };
+    QCOMPARE(ids(0), wanted);
+    QCOMPARE(ids(2), wanted.mid(0, 2));
 }
 
 void ArchiveCases::onlyTheNoteOfAnEntryChanges()
@@ -322,14 +370,15 @@ void ArchiveCases::theJournalKeepsEveryOperation()
 void ArchiveCases::aDamagedImageIsNeverGivenOutAndTheCheckNamesItsEntries()
 {
     ChipArchive archive(ParseArchiveLocation(location_));
-    const qint64 whole = archive.Add(SampleEntry(), Pattern(2048, 1)).id;
-    const ArchiveResult first = archive.Add(SampleEntry(), Pattern(2048, 2));
-    const ArchiveResult second = archive.Add(SampleEntry(), Pattern(2048, 2));
+    const qint64 whole = archive.Add(SampleEntry(), Pattern(2048, 2)).id;
+    const ArchiveResult first = archive.Add(SampleEntry(), Pattern(2048, 1));
+    const ArchiveResult second = archive.Add(SampleEntry(), Pattern(2048, 1));
     QVERIFY(whole > 0 && first.ok() && second.ok());
     QCOMPARE(archive.DamagedEntries().value_or(QList<ArchiveEntry>{{}}).size(), 0);
 
-    // One bit of a stored image flipped; the database itself still reads fine.
-    QVERIFY(FlipBitOfStoredImage(location_, ChipArchive::Sha256(Pattern(2048, 2))));
+    // One bit of a stored image flipped; the database itself still reads fine. Its hash sorts after
+    // the whole image's, so a check reading one image at a time finds it in its second batch.
+    QVERIFY(FlipBitOfStoredImage(location_, ChipArchive::Sha256(Pattern(2048, 1))));
     const auto entry = archive.Entry(first.id);
     QVERIFY(entry);
     QVERIFY(!archive.Image(*entry));
@@ -338,14 +387,17 @@ void ArchiveCases::aDamagedImageIsNeverGivenOutAndTheCheckNamesItsEntries()
                  archive.lastFailure().contains(archive.location().displayName()),
              qPrintable(archive.lastFailure()));
     QVERIFY(!archive.Image(entry->sha256));
-    QCOMPARE(archive.Image(*archive.Entry(whole)), std::optional<QByteArray>(Pattern(2048, 1)));
+    QCOMPARE(archive.Image(*archive.Entry(whole)), std::optional<QByteArray>(Pattern(2048, 2)));
 
-    // Both entries sharing the image are named, newest first, and only they.
-    const auto damaged = archive.DamagedEntries();
-    QVERIFY2(damaged, qPrintable(archive.lastFailure()));
-    QCOMPARE(damaged->size(), 2);
-    QCOMPARE(damaged->at(0).id, second.id);
-    QCOMPARE(damaged->at(1).id, first.id);
+    // Both entries sharing the image are named, newest first, and only they; the same when the
+    // check reads one image and one entry per statement, as it reads a large archive in batches.
+    for (const ArchiveCheckBatches batches : {ArchiveCheckBatches{}, ArchiveCheckBatches{1, 1}}) {
+        const auto damaged = archive.DamagedEntries(batches);
+        QVERIFY2(damaged, qPrintable(archive.lastFailure()));
+        QCOMPARE(damaged->size(), 2);
+        QCOMPARE(damaged->at(0).id, second.id);
+        QCOMPARE(damaged->at(1).id, first.id);
+    }
 }
 
 void ArchiveCases::aFallbackRecordIsTakenInWholeAtTheNextOpen()

@@ -35,6 +35,7 @@ private slots:
     void anImageIsStoredOnceAndADeleteIsAMarkTakenBack();
     void theListIsNewestFirstAndSearchesNotesAndTypes();
     void aListIsReadAPageAtATimeAndTheSearchFollowsEveryChange();
+    void aSearchOfOlderEntriesFindsTheWholeTextThroughItsCommonParts();
     void onlyTheNoteOfAnEntryChanges();
     void theJournalKeepsEveryOperation();
     void aDamagedImageIsNeverGivenOutAndTheCheckNamesItsEntries();
