@@ -64,10 +64,10 @@ void CommandStates::AfterTypeChange(TDeviceType type)
 
 void CommandStates::AfterFill(Fill fill)
 {
-    const FillRule& rule = FillRuleOf(fill);
+    const After fillCodes = PageFamilyOf(fill).fillCodes();
     for (const ChipItem& item : ChipItems())
         if (const After state = item.afterFill[fill]; state != After::Keep) SetEnabled(item.id, state == After::On);
-    if (rule.fillCodes != After::Keep) SetEnabled(FillCodes, rule.fillCodes == After::On);
+    if (fillCodes != After::Keep) SetEnabled(FillCodes, fillCodes == After::On);
     for (const CommandMenu on : {ReadChip, WriteChip}) SetEnabled(on, true);
     for (const CommandId on : {SaveItem, SaveAsItem, Save, SaveAs}) SetEnabled(on, true);
     SetReaderButtons(true);

@@ -1,6 +1,7 @@
 #include "app/PageLookup.h"
 
 #include "model/IdTable.h"
+#include "model/PageFamily.h"
 #include "views/ApartmentPage.h"
 #include "views/G300Page.h"
 #include "views/KeyListPage.h"
@@ -61,11 +62,11 @@ PageLookup::PageLookup(PageControl& control, Session& session) : control_(contro
 
 Page& PageLookup::Of(PageId id) const { return *pages_[static_cast<std::size_t>(id)]; }
 
-Page& PageLookup::ShowingFill(Fill fill) const { return Of(FillRuleOf(fill).page); }
+Page& PageLookup::ShowingFill(Fill fill) const { return Of(PageFamilyOf(fill).page); }
 
 QWidget* PageLookup::FocusOf(Fill fill) const
 {
-    const FocusControl& focus = FillRuleOf(fill).focus;
+    const FocusControl& focus = PageFamilyOf(fill).focus;
     if (const TableId* table = std::get_if<TableId>(&focus)) return Grid(*table);
     if (const FieldId* field = std::get_if<FieldId>(&focus)) return Field(*field);
     return nullptr;

@@ -16,10 +16,10 @@ std::vector<ConversionRule> MakeRules()
     for (const TDeviceType type : AllDeviceTypes) {
         const ControllerType& row = ControllerTypeOf(type);
         if (!row.conversion) continue;
-        const FillRule& fill = FillRuleOf(row.page.fill);
+        const PageFamily& family = PageFamilyOf(row.page);
         positioned.push_back({row.conversion->menuPosition,
-                              {row.conversion->caption, row.conversion->action, type, fill.page,
-                               row.conversion->configMask, row.conversion->firstEmptiedHeaderSlot, fill.name}});
+                              {row.conversion->caption, row.conversion->action, type, family.page,
+                               row.conversion->configMask, row.conversion->firstEmptiedHeaderSlot, family.fillName}});
     }
     std::ranges::sort(positioned, {}, &std::pair<int, ConversionRule>::first);
     std::vector<ConversionRule> rules;

@@ -1,33 +1,21 @@
 #pragma once
-// What each controller type's page shows of the record, in the page's order and words: its tables
-// with their captions, its masked fields, its master-key field, configuration boxes and spin edits;
-// and how a cell of a table is named, by apartment or row and key number, as its row label shows it.
+// What each controller type's page shows of the record, in the page's order and words, as its page
+// family's descriptor gives it: its tables with their captions, its masked fields, its master-key
+// field, configuration boxes and spin edits; and how a cell of a table is named, by apartment or
+// row and key number, as its row label shows it.
 // The difference list and the key finder name places alike through these terms.
 
 #include "model/FieldSpecs.h"
 #include "model/IntercomData.h"
 #include "model/Language.h"
+#include "model/ControllerTypes.h"
+#include "model/PageFamily.h"
 #include "model/PageSettings.h"
 #include "model/TableSpecs.h"
-#include "model/ControllerTypes.h"
 
 #include <QString>
 
 #include <span>
-
-struct TableTerm {
-    TableId table;
-    Bilingual caption;
-};
-struct FieldTerm {
-    FieldId field;
-    Bilingual caption;
-};
-struct ValueTerm {
-    const char* spinEdit;
-    SpinValue value;
-    Bilingual caption;
-};
 
 // What a page shows of the record, in the order the page shows it.
 struct PageTerms {
@@ -36,7 +24,7 @@ struct PageTerms {
     const char* masterKeyField = nullptr;
     std::span<const ConfigBoxTexts> boxes{};
     const char* hiddenBox = nullptr; // a box of `boxes` the page hides for this type
-    std::span<const ValueTerm> values{};
+    std::span<const SettingSpin> values{};
 };
 
 // The terms of the page of `type`; the G300's DS1995 page when `ds1995`.

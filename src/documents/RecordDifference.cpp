@@ -97,7 +97,7 @@ void CompareSettings(const PageTerms& terms, const TIntercomData& before, const 
         item.settingAfter = is ? box.checked : box.unchecked;
         items.push_back(std::move(item));
     }
-    for (const ValueTerm& term : terms.values) {
+    for (const SettingSpin& term : terms.values) {
         const int was = SpinRecordValue(before, term.value);
         const int is = SpinRecordValue(after, term.value);
         if (was != is)

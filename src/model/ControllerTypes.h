@@ -1,9 +1,10 @@
 #pragma once
-// One row per controller type: everything the program does differently per type. The rows that
-// name things defined in the codec, document and key-store files name them by an id below; each
-// of those files holds one table indexed by that id.
+// One row per controller type: everything the program does differently per type. A row names its
+// chip layouts by LayoutFamily (codecs/CodecTables) and its page by the Fill of its page family,
+// whose descriptor (model/PageFamily) holds everything the page shows and does.
 
 #include "model/PageDispatch.h"
+#include "model/PageFamily.h"
 #include "model/TableSpecs.h"
 #include "model/TypeCatalogue.h"
 
@@ -13,33 +14,6 @@
 // The layouts a type's chips are read and written with (codecs/CodecTables).
 enum class LayoutFamily { T150, LMR702, PKU618, PKU630, G300, PKU512S, LMR70x2680, PKU512T, PKU630XE };
 inline constexpr int LayoutFamilyCount = EnumeratorCount<LayoutFamily>();
-
-// Where a captured key goes on a page (model/KeyStore).
-enum class KeyReceivers {
-    ApartmentTable,
-    PKU512T,
-    LMR702,
-    LMR70x2680,
-    PKU618,
-    PKU630,
-    G300,
-    G300DS1995,
-    PKU512S,
-    PKU630XE
-};
-inline constexpr int KeyReceiversCount = EnumeratorCount<KeyReceivers>();
-
-// The data part of a page's report (documents/Report).
-enum class ReportParts { T150, PKU512T, LMR702, LMR70x2680, PKU618, PKU630, G300, G300DS1995, PKU512S, PKU630XE };
-inline constexpr int ReportPartsCount = EnumeratorCount<ReportParts>();
-
-// A page a type is shown on and what works on it.
-struct PageRules {
-    Fill fill; // also names the page's terms (documents/PageTerms)
-    KeyReceivers receivers;
-    std::optional<TableId> codeTable; // the table "fill individual codes" fills; unset: the page has none
-    ReportParts report;
-};
 
 // The conversion leading to a type (documents/Conversion).
 struct ConversionRow {
@@ -59,9 +33,9 @@ struct ControllerType {
     std::optional<ChipKind> newWriteChip;      // the write item New enables; unset: none
     std::optional<std::uint8_t> newConfigByte; // ConfigByte of a New document; unset: unchanged
     LayoutFamily layouts;
-    PageRules page;
+    Fill page;
     // The page shown while SmallIButton is set (the G300's DS1995 variant); unset: always `page`.
-    std::optional<PageRules> smallIButtonPage = std::nullopt;
+    std::optional<Fill> smallIButtonPage = std::nullopt;
     bool showsConfiguration = true; // false: the page's configuration boxes are hidden for this type
     std::optional<ConversionRow> conversion = std::nullopt; // unset: no conversion leads to this type
     // The keys live in the 5000 extension slots, which data files do not carry: New clears them,
@@ -71,7 +45,7 @@ struct ControllerType {
 
 const ControllerType& ControllerTypeOf(TDeviceType type);
 
-// The page of `type` as shown with SmallIButton set or not.
-const PageRules& PageOf(TDeviceType type, bool smallIButton);
+// The page family of `type` as shown with SmallIButton set or not.
+const PageFamily& PageOf(TDeviceType type, bool smallIButton);
 // The fill of a type; the G300 shows its DS1995 variant exactly while SmallIButton is set.
 Fill FillOf(TDeviceType type, bool smallIButton);

@@ -1,71 +1,18 @@
 #pragma once
 // Where a captured or typed key goes: the receiver of the current page (a table, the master key,
 // a guard or system key row), the duplicate test, the slot it is stored in, where the selection
-// moves next, the key count and the sound. The rules differ per controller type in a handful of
-// values; they are one table indexed by the KeyReceivers id of a type's page, and the routines
-// below work on the record alone. The page shows the
+// moves next, the key count and the sound. The receivers are part of each page family's
+// descriptor (model/PageFamily); the routines below work on the record alone. The page shows the
 // outcome: it writes the stored cell and moves the selection.
 
-#include "model/FieldSpecs.h"
+#include "model/ControllerTypes.h"
 #include "model/IntercomData.h"
 #include "model/KeyIdentifier.h"
+#include "model/KeyReceiver.h"
 #include "model/TableSpecs.h"
-#include "model/ControllerTypes.h"
 
-#include <array>
 #include <functional>
 #include <optional>
-
-enum class KeySound { None, Stored, Duplicate, Beep };
-
-// When a capture marks the document modified.
-enum class ModifiedWhen { AfterCellTest, AfterDuplicateTest, BeforeDuplicateTest, Never };
-
-// What the duplicate test compares the key with.
-struct DuplicateScope {
-    KeyArea area;    // the key slots or the extension slots
-    int keySlots;    // slots 0 .. keySlots - 1 of that area
-    int headerSlots; // header key slots 0 .. headerSlots - 1
-    bool masterKey;
-};
-
-enum class ReceiverKind {
-    Table,     // a key table: the selected cell's slot, else the first free one
-    Scan,      // the PKU-512S apartment table: the selected cell, else the next free cell in reading order
-    HeaderRow, // a guard or system key table: the selected row's header key slot, replaced
-    MasterKey, // the master key field
-    Nowhere,   // the duplicate test only
-};
-
-// The advance after a store in the selected slot: to the next slot, and after the last one back
-// to slot 0 or staying on it. After a store in the first free slot some tables advance only
-// while the next slot lies below their last slot.
-enum class AfterLastSlot { Wrap, Stay };
-enum class AdvanceElsewhere { AsAfterSelected, OnlyBelowLastSlot };
-
-// The control that receives a key: a table, or the master key field; neither for Nowhere.
-struct ReceiverControl {
-    constexpr ReceiverControl() = default;
-    constexpr ReceiverControl(TableId receivingTable) : table(receivingTable) {}
-    constexpr ReceiverControl(FieldId receivingField) : field(receivingField) {}
-
-    std::optional<TableId> table;
-    std::optional<FieldId> field;
-};
-
-struct KeyReceiver {
-    ReceiverKind kind;
-    ReceiverControl control;
-    DuplicateScope duplicates;
-    ModifiedWhen modified;
-    int lastSlot; // Table: the last slot a store in the selected slot advances from
-    AfterLastSlot afterLast;
-    int searchLast; // Table: the first-free search covers slots 0 .. searchLast
-    AdvanceElsewhere elsewhere;
-    int lastKeyRow;           // Table: the last row whose cells take a key; 0 for every row
-    int keyCountCap;          // Table and Scan: the key count is raised while it stays at or below this
-    KeySound storedElsewhere; // the sound of a store in the first free slot (Stored or Beep)
-};
 
 // The receiver of a key on the page of `type`: the page family's InputTarget picks among several;
 // on the G300 the variant shown does.

@@ -1,11 +1,10 @@
 #pragma once
-// The fills of the pages: the page each fill shows, whether it offers "fill individual codes" and
-// where it puts the input focus. Which fill shows a type is the type's row in model/ControllerTypes;
-// what a fill does to each chip item is that item's row in programmer/Chips.
+// The page families by their fill, and what a fill does to a command. Each family's descriptor is
+// in model/PageFamily; which family shows a type is the type's row in model/ControllerTypes; what
+// a fill does to each chip item is that item's row in programmer/Chips.
 
 #include "model/FieldSpecs.h"
 #include "model/IdTable.h"
-#include "model/PageIds.h"
 #include "model/TableSpecs.h"
 
 #include <cstdint>
@@ -19,13 +18,3 @@ enum class After : std::int8_t { Off = 0, On = 1, Keep = -1 };
 
 // The control a fill gives the input focus: a table or a field of its page, or none.
 using FocusControl = std::variant<std::monostate, TableId, FieldId>;
-
-struct FillRule {
-    Fill fill;
-    const char* name; // the fill routine, as messages and benchmarks name it
-    PageId page;      // the page it fills
-    After fillCodes;  // "fill individual codes" item N5
-    FocusControl focus;
-};
-
-const FillRule& FillRuleOf(Fill fill);

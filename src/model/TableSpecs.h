@@ -95,7 +95,102 @@ struct TableSpec {
     Bilingual extraHeader; // header of a column after the key columns (the hotel column); ru nullptr: none
 };
 
-const TableSpec& TableSpecOf(TableId id);
+// The rows are in this header so that the key store and the page families can derive their
+// bounds from them at compile time.
+namespace table_spec_rows {
+
+using enum HeaderStyle;
+using enum RowLabel;
+using enum KeyArea;
+using enum KeyTextOrder;
+using enum InputTargetFamily;
+
+inline constexpr Bilingual NoExtraColumn{nullptr, nullptr};
+
+// An apartment table of `rows` rows with a code in column 1 and `keys` keys from slot 0 on.
+// The table specs are rows of a table and keep the table's layout.
+// clang-format off
+constexpr TableSpec ApartmentTable(TableId id, const char* name, int rows, int keys, int labelledRows,
+                                   InputTargetFamily family = None, int target = 0)
+{
+    return {id, name, 2 + keys, rows, true, Apartment, ApartmentFromZero, labelledRows, 1, Slots,
+            {{{1, rows, 2, 1 + keys, 0}}}, 1, ThirdByteFirst, family, target, NoExtraColumn};
+}
+
+constexpr TableSpec KeyListTable(TableId id, const char* name, int rows, int keys, KeyArea area, InputTargetFamily family)
+{
+    return {id, name, 1 + keys, rows, true, KeyList, FirstKeyNumber, rows, -1, area,
+            {{{1, rows, 1, keys, 0}}}, 1, ThirdByteFirst, family, 0, NoExtraColumn};
+}
+
+constexpr TableSpec SmallKeyTable(TableId id, const char* name, int keys, InputTargetFamily family, int target)
+{
+    return {id, name, 2, keys, false, SmallKeys, RowNumber, keys, -1, HeaderSlots,
+            {{{1, keys, 1, 1, 0}}}, 1, ThirdByteFirst, family, target, NoExtraColumn};
+}
+
+constexpr TableSpec PKU630Table()
+{
+    TableSpec spec = ApartmentTable(TableId::SGrid4, "SGrid4", 200, 6, 200);
+    spec.columns += 1;
+    spec.extraHeader = {"Гостин.", "HOTEL"};
+    return spec;
+}
+
+constexpr TableSpec G300DS1995Table()
+{
+    TableSpec spec = ApartmentTable(TableId::StringGrid2, "StringGrid2", 100, 4, 100);
+    spec.order = Stored;
+    return spec;
+}
+
+// Apartments 0 to 99 keep keys 1 to 6 in slots 0 to 599 and keys 7 to 12 in slots 600 to 1199;
+// apartments 100 to 199 the same from slot 1200 on.
+constexpr TableSpec PKU512STable()
+{
+    TableSpec spec = ApartmentTable(TableId::SGrid9, "SGrid9", 200, 12, 200, LMR702AndPKU512S, 1);
+    spec.blocks = {{{1, 100, 2, 7, 0}, {1, 100, 8, 13, 600}, {101, 200, 2, 7, 1200}, {101, 200, 8, 13, 1800}}};
+    spec.blockCount = 4;
+    return spec;
+}
+
+constexpr TableSpec PKU618Table()
+{
+    return {TableId::SGrid5, "SGrid5", 31, 40, false, Apartment, ApartmentFromOne, 40, -1, Slots,
+            {{{1, 40, 1, 30, 0}}}, 1, ThirdByteFirst, PKU618, 0, NoExtraColumn};
+}
+
+inline constexpr std::array<TableSpec, TableIdCount> Specs{{
+    ApartmentTable(TableId::SGrid1, "SGrid1", 100, 6, 100, PKU512T, 1),
+    SmallKeyTable(TableId::StringGrid1, "StringGrid1", 5, PKU512T, 2),
+    KeyListTable(TableId::SGrid2, "SGrid2", 134, 5, Slots, LMR702AndPKU512S),
+    SmallKeyTable(TableId::SGrid3, "SGrid3", 7, LMR702AndPKU512S, 3),
+    KeyListTable(TableId::SGrid11, "SGrid11", 536, 5, Slots, LMR70x2680),
+    SmallKeyTable(TableId::SGrid12, "SGrid12", 28, LMR70x2680, 3),
+    KeyListTable(TableId::StringGrid3, "StringGrid3", 500, 10, ExtensionSlots, None),
+    PKU618Table(),
+    PKU630Table(),
+    // Rows 201 to 300 carry keys only: slots 1200 to 1799 follow on from the apartments' slots.
+    ApartmentTable(TableId::SGrid6, "SGrid6", 300, 6, 200),
+    G300DS1995Table(),
+    PKU512STable(),
+    SmallKeyTable(TableId::SGrid10, "SGrid10", 5, LMR702AndPKU512S, 2),
+}};
+// clang-format on
+
+static_assert(RowsInIdOrder(Specs, &TableSpec::id), "the table specs are listed in TableId order");
+
+} // namespace table_spec_rows
+
+constexpr const TableSpec& TableSpecOf(TableId id) { return RowOf(table_spec_rows::Specs, id); }
+// The number of key slots the table shows, over all its blocks.
+constexpr int SlotCountOf(TableId id)
+{
+    const TableSpec& spec = TableSpecOf(id);
+    int count = 0;
+    for (int i = 0; i < spec.blockCount; ++i) count += spec.blocks[static_cast<std::size_t>(i)].slotCount();
+    return count;
+}
 // The spec of the grid with that object name; nullptr for a name no grid has.
 const TableSpec* TableSpecNamed(const char* name);
 // Every table spec, in TableId order.

@@ -37,8 +37,7 @@ std::optional<TDeviceType> FindTypeByName(const TIntercomData& record)
 void StoreTypeName(TIntercomData& record, std::optional<TDeviceType> type)
 {
     const QByteArray text = ToWindows1251(TypeText(type));
-    // The longest list text has 21 characters, so text and zero always fit the 40-byte field.
-    Q_ASSERT(text.size() < TypeNameSize);
+    // Every list text and its zero fit the 40-byte field (checked with the type rows).
     std::copy(text.begin(), text.end(), record.TypeName.begin());
     record.TypeName[static_cast<std::size_t>(text.size())] = 0;
 }

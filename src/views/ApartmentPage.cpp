@@ -1,8 +1,9 @@
 #include "views/ApartmentPage.h"
 
+#include "model/ControllerTypes.h"
+#include "model/PageFamilyRows.h"
 #include "views/MaskEdit.h"
 #include "views/PageParts.h"
-#include "model/ControllerTypes.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,27 +13,17 @@
 
 namespace {
 
-using Input = SettingSpinEdit::Input;
-// The concierge apartment of type 9 is the record's concierge number, which its chip carries;
-// the field shows what the chip will get.
-constexpr std::array<SpinSpec, 3> SpinEdits{{
-    {"CSpinEdit5", {1, 20, 5}, Input::ButtonsAndDigits, SpinValue::LockTime},
-    {"CSpinEdit6", {1, 9, 7}, Input::ButtonsAndDigits, SpinValue::Volume},
-    {"CSpinEdit7", {1, 400, 1}, Input::ButtonsAndDigits, SpinValue::ConciergeNumber},
-}};
-
 constexpr std::array<LabelText, 4> Labels{{
     {"Label1", {"Пароль сервисный", "service password"}},
     {"Label25", {"Пароль системный", "system password"}},
     {"Label3", {"Общий код", "general code"}},
     {"GroupBox3", {"Конфигурация", "Configuration"}},
 }};
-constexpr std::array<LabelText, 4> SystemKeyLabels{{
-    {"Label31", {"Системные ключи", "System keys"}},
-    {"Label32", {"Время открывания замка", "unlocked state"}},
-    {"Label33", {"Уровень громкости", "volume"}},
-    {"Label34", {"Консьерж", "concierge"}},
-}};
+constexpr LabelText SystemKeysLabel{"Label31", {"Системные ключи", "System keys"}};
+
+// The unlocked-state box also stores the lock opening time.
+constexpr const char* LockTimeBox = "CB4";
+static_assert(HasBox(PageFamilyRow(Fill::T150).configuration, LockTimeBox));
 
 } // namespace
 
@@ -48,8 +39,8 @@ ApartmentPage::ApartmentPage(PageId id, Session& session, QWidget* parent) : Pag
     AddMaskField(*fields, 2, FieldId::MaskEdit3, "Label3", content);
     fields->setColumnStretch(2, 1);
 
-    GroupBox3 = new ConfigGroup("GroupBox3", PageSettings::ApartmentConfigBoxes(), session_, content);
-    CB4 = GroupBox3->Box("CB4");
+    GroupBox3 = new ConfigGroup(PageFamilyOf(Fill::T150).configuration, session_, content);
+    CB4 = GroupBox3->Box(LockTimeBox);
     CB4->SetAfterClick([this](bool checked) { CB4Click(checked); });
 
     StringGrid1 = AddGrid(TableId::StringGrid1, GroupBox3);
@@ -61,15 +52,10 @@ ApartmentPage::ApartmentPage(PageId id, Session& session, QWidget* parent) : Pag
         return false;
     });
     auto* settings = new QGridLayout;
-    for (std::size_t i = 0; i < SystemKeyLabels.size(); ++i)
-        systemKeyLabels_[i] = NamedLabel(SystemKeyLabels[i].name, GroupBox3);
-    settings->addWidget(systemKeyLabels_[0], 0, 0, Qt::AlignTop);
+    systemKeysLabel_ = NamedLabel(SystemKeysLabel.name, GroupBox3);
+    settings->addWidget(systemKeysLabel_, 0, 0, Qt::AlignTop);
     settings->addWidget(StringGrid1, 0, 1);
-    for (std::size_t i = 0; i < SpinEdits.size(); ++i) {
-        spinEdits_[i] = MakeSpinEdit(SpinEdits[i], session_, GroupBox3);
-        settings->addWidget(systemKeyLabels_[i + 1], static_cast<int>(i) + 1, 0);
-        settings->addWidget(spinEdits_[i], static_cast<int>(i) + 1, 1, Qt::AlignLeft);
-    }
+    spins_ = std::make_unique<SettingSpins>(PageFamilyOf(Fill::PKU512T).spins, *settings, 1, session_, GroupBox3);
     settings->setColumnStretch(2, 1);
     static_cast<QVBoxLayout*>(GroupBox3->layout())->addLayout(settings);
 
@@ -84,6 +70,8 @@ ApartmentPage::ApartmentPage(PageId id, Session& session, QWidget* parent) : Pag
     layout->addLayout(side, 1);
 }
 
+ApartmentPage::~ApartmentPage() = default;
+
 void ApartmentPage::RunFill(Fill fill)
 {
     if (fill == Fill::PKU512T)
@@ -92,34 +80,29 @@ void ApartmentPage::RunFill(Fill fill)
         ShowT150Page();
 }
 
-void ApartmentPage::ShowT150Page() { ShowPage(Variant::T150); }
+void ApartmentPage::ShowT150Page() { ShowPage(PageFamilyOf(Fill::T150)); }
 
-void ApartmentPage::ShowPKU512TPage() { ShowPage(Variant::PKU512T); }
+void ApartmentPage::ShowPKU512TPage() { ShowPage(PageFamilyOf(Fill::PKU512T)); }
 
-void ApartmentPage::ShowPage(Variant variant)
+void ApartmentPage::ShowPage(const PageFamily& family)
 {
-    ShowTypeControls(variant);
+    // The system keys and their settings show with the family that has them.
+    const bool systemKeys = !family.spins.empty();
+    StringGrid1->setHidden(!systemKeys);
+    systemKeysLabel_->setHidden(!systemKeys);
+    spins_->SetHidden(!systemKeys);
+    for (ConfigCheckBox* box : GroupBox3->Boxes())
+        box->setHidden(family.configuration.hiddenBox && box->objectName() == family.configuration.hiddenBox);
+
     SGrid1->Fill();
-    const bool systemKeys = variant == Variant::PKU512T;
     if (systemKeys) StringGrid1->Fill();
-    const TIntercomData& record = session_.Store().Record;
     ShowFields();
     ShowTabSheet1Configuration();
-    if (systemKeys)
-        for (std::size_t i = 0; i < SpinEdits.size(); ++i)
-            spinEdits_[i]->ShowValue(SpinRecordValue(record, SpinEdits[i].value));
     WriteLabels(*this, Labels, session_.CurrentLanguage());
-    if (systemKeys) WriteLabels(*this, SystemKeyLabels, session_.CurrentLanguage());
-}
-
-void ApartmentPage::ShowTypeControls(Variant variant)
-{
-    const bool systemKeys = variant == Variant::PKU512T;
-    StringGrid1->setHidden(!systemKeys);
-    for (QLabel* label : systemKeyLabels_) label->setHidden(!systemKeys);
-    for (SettingSpinEdit* spin : spinEdits_) spin->setHidden(!systemKeys);
-    GroupBox3->Box("CB2")->show();
-    CB4->setHidden(systemKeys);
+    if (systemKeys) {
+        spins_->Show();
+        systemKeysLabel_->setText(SystemKeysLabel.text.in(session_.CurrentLanguage()));
+    }
 }
 
 void ApartmentPage::ShowTabSheet1Configuration()

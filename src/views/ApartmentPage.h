@@ -5,18 +5,19 @@
 
 #include "views/Page.h"
 
-#include <array>
+#include <memory>
 
 class ConfigCheckBox;
 class ConfigGroup;
 class QLabel;
 class RecordGrid;
-class SettingSpinEdit;
+class SettingSpins;
 
 class ApartmentPage : public Page {
     Q_OBJECT
 public:
     ApartmentPage(PageId id, Session& session, QWidget* parent = nullptr);
+    ~ApartmentPage() override;
 
     void RunFill(Fill fill) override;
     void ShowT150Page();
@@ -24,15 +25,13 @@ public:
     void ShowTabSheet1Configuration();
 
 private:
-    enum class Variant { T150, PKU512T };
-    void ShowPage(Variant variant);
-    void ShowTypeControls(Variant variant);
+    void ShowPage(const PageFamily& family);
     void CB4Click(bool checked);
 
     RecordGrid* SGrid1;
     ConfigGroup* GroupBox3;
     ConfigCheckBox* CB4;
     RecordGrid* StringGrid1;
-    std::array<QLabel*, 4> systemKeyLabels_{};    // Label31 to Label34
-    std::array<SettingSpinEdit*, 3> spinEdits_{}; // CSpinEdit5 to CSpinEdit7
+    QLabel* systemKeysLabel_;             // Label31
+    std::unique_ptr<SettingSpins> spins_; // CSpinEdit5 to CSpinEdit7 with their labels
 };

@@ -30,20 +30,8 @@ constexpr std::array<LabelText, 4> DS1995Labels{{
     {"GroupBox6", Configuration},
 }};
 
-const G300PageSpec DS1996Spec{TableId::SGrid6,
-                              {FieldId::MaskEdit8, FieldId::MaskEdit9, FieldId::MaskEdit10},
-                              {"Label12", "Label13", "Label15"},
-                              "GroupBox5",
-                              PageSettings::G300DS1996ConfigBoxes(),
-                              DS1996Labels,
-                              false};
-const G300PageSpec DS1995Spec{TableId::StringGrid2,
-                              {FieldId::MaskEdit11, FieldId::MaskEdit12, FieldId::MaskEdit13},
-                              {"Label16", "Label17", "Label18"},
-                              "GroupBox6",
-                              PageSettings::G300DS1995ConfigBoxes(),
-                              DS1995Labels,
-                              true};
+const G300PageSpec DS1996Spec{Fill::G300, {"Label12", "Label13", "Label15"}, DS1996Labels, false};
+const G300PageSpec DS1995Spec{Fill::G300DS1995, {"Label16", "Label17", "Label18"}, DS1995Labels, true};
 
 } // namespace
 
@@ -53,16 +41,17 @@ const G300PageSpec& G300Page::DS1995() { return DS1995Spec; }
 G300Page::G300Page(const G300PageSpec& spec, PageId id, Session& session, QWidget* parent)
         : Page(id, session, parent), spec_(spec)
 {
+    const PageFamily& family = PageFamilyOf(spec.family);
     QWidget* content = Content();
-    table_ = AddGrid(spec.table, content);
+    table_ = AddGrid(family.tables.front().table, content);
     table_->setFixedWidth(table_->FitToContent());
 
     auto* fields = new QGridLayout;
-    for (std::size_t i = 0; i < spec.fields.size(); ++i)
-        AddMaskField(*fields, static_cast<int>(i), spec.fields[i], spec.fieldLabels[i], content);
+    for (std::size_t i = 0; i < spec.fieldLabels.size(); ++i)
+        AddMaskField(*fields, static_cast<int>(i), family.fields[i].field, spec.fieldLabels[i], content);
     fields->setColumnStretch(2, 1);
 
-    group_ = new ConfigGroup(spec.group, spec.boxes, session_, content);
+    group_ = new ConfigGroup(family.configuration, session_, content);
     listOrganisation_ = group_->Boxes()[0];
     beep_ = group_->Boxes()[1];
     listOrganisation_->setDisabled(spec.listOrganisationFixed);

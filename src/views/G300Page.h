@@ -11,15 +11,11 @@
 class ConfigCheckBox;
 class ConfigGroup;
 class RecordGrid;
-struct ConfigBoxTexts;
 struct LabelText;
 
 struct G300PageSpec {
-    TableId table;
-    std::array<FieldId, 3> fields; // service password, system password, general code
+    Fill family; // its table, its fields (service password, system password, general code) and its boxes
     std::array<const char*, 3> fieldLabels;
-    const char* group;
-    std::span<const ConfigBoxTexts> boxes; // list organisation, beep, codes, general code, priority
     std::span<const LabelText> labels;
     bool listOrganisationFixed; // the list organisation box shows its bit but cannot be clicked
 };

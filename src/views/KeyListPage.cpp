@@ -10,9 +10,6 @@
 
 namespace {
 
-// The master key field's InputTarget value on both LMR pages (the list is 0, the guard keys 3).
-constexpr int MasterKeyTarget = 2;
-
 constexpr std::array<LabelText, 3> LMR702Labels{{
     {"Label7", {"Мастер-ключ", "Master-key"}},
     {"Label6", {"Ключи охраны", "Guard keys"}},
@@ -23,13 +20,9 @@ constexpr std::array<LabelText, 2> LMR70x2680Labels{{
     {"Label27", {"ключи охраны", "guard keys"}},
 }};
 
-const KeyListPageSpec LMR702Spec{TableId::SGrid2, TableId::SGrid3, FieldId::Edit2, InputTargetFamily::LMR702AndPKU512S,
-                                 LMR702Labels,    nullptr,         nullptr};
-const KeyListPageSpec LMR70x2680Spec{
-    TableId::SGrid11, TableId::SGrid12, FieldId::Edit4,    InputTargetFamily::LMR70x2680,
-    LMR70x2680Labels, "Label28",        "LMR70\u0445-2680"};
-const KeyListPageSpec PKU630XESpec{
-    TableId::StringGrid3, std::nullopt, std::nullopt, InputTargetFamily::None, {}, "Label35", "PKU630XE"};
+const KeyListPageSpec LMR702Spec{Fill::LMR702, LMR702Labels, nullptr, nullptr};
+const KeyListPageSpec LMR70x2680Spec{Fill::LMR70x2680, LMR70x2680Labels, "Label28", "LMR70\u0445-2680"};
+const KeyListPageSpec PKU630XESpec{Fill::PKU630XE, {}, "Label35", "PKU630XE"};
 
 } // namespace
 
@@ -40,8 +33,9 @@ const KeyListPageSpec& KeyListPage::PKU630XE() { return PKU630XESpec; }
 KeyListPage::KeyListPage(const KeyListPageSpec& spec, PageId id, Session& session, QWidget* parent)
         : Page(id, session, parent), spec_(spec)
 {
+    const PageFamily& family = PageFamilyOf(spec.family);
     QWidget* content = Content();
-    list_ = AddGrid(spec.list, content);
+    list_ = AddGrid(family.tables.front().table, content);
     list_->setFixedWidth(list_->FitToContent());
 
     auto* side = new QVBoxLayout;
@@ -62,12 +56,12 @@ KeyListPage::KeyListPage(const KeyListPageSpec& spec, PageId id, Session& sessio
         guardLabel = NamedLabel(spec.labels[1].name, content);
         if (spec.labels.size() > 2) listLabel = NamedLabel(spec.labels[2].name, content);
     }
-    if (spec.masterKey) {
+    if (family.masterKey) {
         side->addWidget(masterLabel);
-        side->addWidget(AddKeyField(*spec.masterKey, spec.family, MasterKeyTarget, content));
+        side->addWidget(AddMasterKeyField(family, content));
     }
-    if (spec.guardKeys) {
-        guardKeys_ = AddGrid(*spec.guardKeys, content);
+    if (family.tables.size() > 1) {
+        guardKeys_ = AddGrid(family.tables[1].table, content);
         guardKeys_->setFixedWidth(guardKeys_->FitToContent());
         side->addWidget(guardLabel);
         side->addWidget(guardKeys_, 1);

@@ -11,10 +11,7 @@ class RecordGrid;
 struct LabelText;
 
 struct KeyListPageSpec {
-    TableId list;                     // the list table
-    std::optional<TableId> guardKeys; // the guard key table
-    std::optional<FieldId> masterKey; // the master key field
-    InputTargetFamily family;
+    Fill family;                       // its list table, then its guard key table and master key field if it has them
     std::span<const LabelText> labels; // written by every fill
     const char* fixedCaptionLabel;     // a caption that never changes; nullptr for none
     const char* fixedCaption;

@@ -1,5 +1,6 @@
 #include "views/PKU512SPage.h"
 
+#include "model/PageFamilyRows.h"
 #include "views/MaskEdit.h"
 #include "views/PageParts.h"
 
@@ -9,31 +10,30 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
+// The boxes in the order a fill shows them.
 constexpr std::array<const char*, 5> FillOrder{"CB79", "CB77", "CB74", "CB72", "CB70"};
+static_assert(FillOrder.size() == PageFamilyRow(Fill::PKU512S).configuration.boxes.size() &&
+                  std::ranges::all_of(FillOrder,
+                                      [](const char* name) {
+                                          return HasBox(PageFamilyRow(Fill::PKU512S).configuration, name);
+                                      }),
+              "the fill order names the family's boxes, as many as it has");
 
-using Input = SettingSpinEdit::Input;
-// In fill order, each with the label beside it.
-constexpr std::array<SpinSpec, 3> SpinEdits{{
-    {"CSpinEdit3", {0, 199, 0}, Input::ButtonsOnly, SpinValue::ConciergeNumber},
-    {"CSpinEdit2", {1, 20, 1}, Input::ButtonsOnly, SpinValue::LockTime},
-    {"CSpinEdit4", {1, 9, 7}, Input::ButtonsOnly, SpinValue::Volume},
-}};
-constexpr std::array<const char*, 3> SpinLabels{"Label22", "Label21", "Label23"};
-
-constexpr std::array<LabelText, 8> Labels{{
+constexpr std::array<LabelText, 5> Labels{{
     {"GroupBox7", {"Конфигурация PKU512S", "Configuration PKU512S"}},
     {"Label4", {"Пароль сервисный", "Service password"}},
     {"Label24", {"Пароль системный", "System password"}},
     {"Label19", {"Общий код", "General code"}},
-    {"Label23", {"Уровень громкости", "volume"}},
-    {"Label22", {"Номер квартиры консьержа", "concierge apartment number"}},
-    {"Label21", {"Установка времени открывания замка, сек", "unlocked state, sec"}},
     {"Label20", {"Системные ключи", "System keys"}},
 }};
 
 } // namespace
+
+PKU512SPage::~PKU512SPage() = default;
 
 PKU512SPage::PKU512SPage(PageId id, Session& session, QWidget* parent) : Page(id, session, parent)
 {
@@ -53,13 +53,9 @@ PKU512SPage::PKU512SPage(PageId id, Session& session, QWidget* parent) : Page(id
     fields->addWidget(SGrid10, 0, 4, 4, 1, Qt::AlignTop);
     fields->setRowStretch(3, 1);
 
-    GroupBox7 = new ConfigGroup("GroupBox7", PageSettings::PKU512SConfigBoxes(), session_, content);
+    GroupBox7 = new ConfigGroup(PageFamilyOf(Fill::PKU512S).configuration, session_, content);
     auto* settings = new QGridLayout;
-    for (std::size_t i = 0; i < SpinEdits.size(); ++i) {
-        spinEdits_[i] = MakeSpinEdit(SpinEdits[i], session_, GroupBox7);
-        settings->addWidget(NamedLabel(SpinLabels[i], GroupBox7), static_cast<int>(i), 0);
-        settings->addWidget(spinEdits_[i], static_cast<int>(i), 1, Qt::AlignLeft);
-    }
+    spins_ = std::make_unique<SettingSpins>(PageFamilyOf(Fill::PKU512S).spins, *settings, 0, session_, GroupBox7);
     settings->setColumnStretch(2, 1);
     static_cast<QVBoxLayout*>(GroupBox7->layout())->addLayout(settings);
 
@@ -76,10 +72,8 @@ void PKU512SPage::ShowPKU512SPage()
 {
     SGrid9->Fill();
     SGrid10->Fill();
-    const TIntercomData& record = session_.Store().Record;
     ShowFields();
     WriteLabels(*this, Labels, session_.CurrentLanguage());
     GroupBox7->ShowFromRecord(FillOrder);
-    for (std::size_t i = 0; i < SpinEdits.size(); ++i)
-        spinEdits_[i]->ShowValue(SpinRecordValue(record, SpinEdits[i].value));
+    spins_->Show();
 }

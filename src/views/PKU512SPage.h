@@ -5,16 +5,17 @@
 
 #include "views/Page.h"
 
-#include <array>
+#include <memory>
 
 class ConfigGroup;
 class RecordGrid;
-class SettingSpinEdit;
+class SettingSpins;
 
 class PKU512SPage : public Page {
     Q_OBJECT
 public:
     PKU512SPage(PageId id, Session& session, QWidget* parent = nullptr);
+    ~PKU512SPage() override;
 
     void RunFill(Fill) override { ShowPKU512SPage(); }
     void ShowPKU512SPage();
@@ -23,5 +24,5 @@ private:
     RecordGrid* SGrid9;
     RecordGrid* SGrid10;
     ConfigGroup* GroupBox7;
-    std::array<SettingSpinEdit*, 3> spinEdits_{}; // in fill order: CSpinEdit3, CSpinEdit2, CSpinEdit4
+    std::unique_ptr<SettingSpins> spins_; // in fill order: CSpinEdit3, CSpinEdit2, CSpinEdit4
 };

@@ -10,21 +10,16 @@
 
 namespace {
 
-// The master key field's InputTarget value (the apartment table is 0).
-constexpr int MasterKeyTarget = 1;
-
-
-constexpr SpinSpec LockTimeSpin{"CSpinEdit1", {1, 12, 1}, SettingSpinEdit::Input::ButtonsOnly, SpinValue::LockTimeWord};
-
-constexpr std::array<LabelText, 5> Labels{{
+constexpr std::array<LabelText, 4> Labels{{
     {"GroupBox4", {"Системная область", "System area"}},
     {"GroupBox2", {"Конфигурация", "Configuration"}},
     {"Label11", {"Номер квартиры консьержа", "apartment number for concierge call"}},
     {"Label14", {"Мастер-ключ", "Master-key"}},
-    {"Label2", {"Установка времени открывания замка, сек", "unlocked state, sec"}},
 }};
 
 } // namespace
+
+PKU618Page::~PKU618Page() = default;
 
 PKU618Page::PKU618Page(PageId id, Session& session, QWidget* parent) : Page(id, session, parent)
 {
@@ -36,16 +31,14 @@ PKU618Page::PKU618Page(PageId id, Session& session, QWidget* parent) : Page(id, 
     systemArea->setObjectName(QStringLiteral("GroupBox4"));
     auto* systemLayout = new QGridLayout(systemArea);
     AddMaskField(*systemLayout, 0, FieldId::MaskEdit7, "Label11", systemArea);
-    QLineEdit* Edit3 = AddKeyField(FieldId::Edit3, InputTargetFamily::PKU618, MasterKeyTarget, systemArea);
+    QLineEdit* Edit3 = AddMasterKeyField(PageFamilyOf(Fill::PKU618), systemArea);
     systemLayout->addWidget(NamedLabel("Label14", systemArea), 1, 0);
     systemLayout->addWidget(Edit3, 1, 1);
 
-    GroupBox2 = new ConfigGroup("GroupBox2", PageSettings::PKU618ConfigBoxes(), session_, content);
-    auto* lockTime = new QHBoxLayout;
-    CSpinEdit1 = MakeSpinEdit(LockTimeSpin, session_, GroupBox2);
-    lockTime->addWidget(NamedLabel("Label2", GroupBox2));
-    lockTime->addWidget(CSpinEdit1);
-    lockTime->addStretch();
+    GroupBox2 = new ConfigGroup(PageFamilyOf(Fill::PKU618).configuration, session_, content);
+    auto* lockTime = new QGridLayout;
+    spins_ = std::make_unique<SettingSpins>(PageFamilyOf(Fill::PKU618).spins, *lockTime, 0, session_, GroupBox2);
+    lockTime->setColumnStretch(2, 1);
     static_cast<QVBoxLayout*>(GroupBox2->layout())->addLayout(lockTime);
 
     QLabel* caption = NamedLabel("Label29", content);
@@ -65,9 +58,8 @@ PKU618Page::PKU618Page(PageId id, Session& session, QWidget* parent) : Page(id, 
 void PKU618Page::ShowPKU618Page()
 {
     SGrid5->Fill();
-    const TIntercomData& record = session_.Store().Record;
     ShowFields();
     GroupBox2->ShowFromRecord();
-    CSpinEdit1->ShowValue(SpinRecordValue(record, LockTimeSpin.value));
+    spins_->Show();
     WriteLabels(*this, Labels, session_.CurrentLanguage());
 }

@@ -4,14 +4,17 @@
 
 #include "views/Page.h"
 
+#include <memory>
+
 class ConfigGroup;
 class RecordGrid;
-class SettingSpinEdit;
+class SettingSpins;
 
 class PKU618Page : public Page {
     Q_OBJECT
 public:
     PKU618Page(PageId id, Session& session, QWidget* parent = nullptr);
+    ~PKU618Page() override;
 
     void RunFill(Fill) override { ShowPKU618Page(); }
     void ShowPKU618Page();
@@ -19,5 +22,5 @@ public:
 private:
     RecordGrid* SGrid5;
     ConfigGroup* GroupBox2;
-    SettingSpinEdit* CSpinEdit1;
+    std::unique_ptr<SettingSpins> spins_; // CSpinEdit1 with its label
 };

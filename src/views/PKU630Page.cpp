@@ -59,7 +59,7 @@ PKU630Page::PKU630Page(PageId id, Session& session, QWidget* parent) : Page(id, 
     AddMaskField(*fields, 2, FieldId::MaskEdit4, "Label5", content);
     fields->setColumnStretch(2, 1);
 
-    GroupBox1 = new ConfigGroup("GroupBox1", PageSettings::PKU630ConfigBoxes(), session_, content);
+    GroupBox1 = new ConfigGroup(PageFamilyOf(Fill::PKU630).configuration, session_, content);
     GroupBox1->hide();
 
     auto* side = new QVBoxLayout;

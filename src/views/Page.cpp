@@ -72,8 +72,11 @@ MaskEdit* Page::AddMaskField(QGridLayout& layout, int row, FieldId field, const 
     return edit;
 }
 
-QLineEdit* Page::AddKeyField(FieldId field, InputTargetFamily family, int target, QWidget* parent)
+QLineEdit* Page::AddMasterKeyField(const PageFamily& pageFamily, QWidget* parent)
 {
+    const FieldId field = *pageFamily.masterKey;
+    const InputTargetFamily family = pageFamily.receivers.family;
+    const int target = MasterKeyTargetOf(pageFamily);
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(FieldSpecOf(field).name));
     edit->setReadOnly(true);

@@ -8,6 +8,7 @@
 #include "model/PageIds.h"
 #include "model/TableSpecs.h"
 #include "model/ControllerTypes.h"
+#include "model/PageFamily.h"
 
 #include <QScrollArea>
 #include <QWidget>
@@ -48,9 +49,9 @@ protected:
     RecordGrid* AddGrid(TableId table, QWidget* parent);
     // A masked field with its label in column 0 and the field in column 1 of `layout` at `row`.
     MaskEdit* AddMaskField(QGridLayout& layout, int row, FieldId field, const char* label, QWidget* parent);
-    // A read-only field showing the master key; typing does not change it. Entering it sets
-    // `target` of `family`.
-    QLineEdit* AddKeyField(FieldId field, InputTargetFamily family, int target, QWidget* parent);
+    // The read-only field showing the master key of `family`; typing does not change it. Entering
+    // it makes it the receiver of captured keys of its family.
+    QLineEdit* AddMasterKeyField(const PageFamily& family, QWidget* parent);
     // Every field of the page shows its record value as its field spec gives it.
     void ShowFields();
 

@@ -1,5 +1,6 @@
 #include "views/PageParts.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -53,13 +54,12 @@ void RecordGrid::Fill(const std::function<QString(int row)>& extraColumn)
     setUpdatesEnabled(true);
 }
 
-ConfigGroup::ConfigGroup(const char* name, std::span<const ConfigBoxTexts> boxes, Session& session, QWidget* parent)
-        : QGroupBox(parent)
+ConfigGroup::ConfigGroup(const ConfigGroupTexts& texts, Session& session, QWidget* parent) : QGroupBox(parent)
 {
-    setObjectName(QString::fromLatin1(name));
+    setObjectName(QString::fromLatin1(texts.name));
     auto* layout = new QVBoxLayout(this);
-    for (const ConfigBoxTexts& texts : boxes) {
-        auto* box = new ConfigCheckBox(texts, session, this);
+    for (const ConfigBoxTexts& boxTexts : texts.boxes) {
+        auto* box = new ConfigCheckBox(boxTexts, session, this);
         boxes_.push_back(box);
         layout->addWidget(box);
     }
@@ -69,7 +69,6 @@ ConfigCheckBox* ConfigGroup::Box(const char* name) const
 {
     for (ConfigCheckBox* box : boxes_)
         if (box->objectName() == QLatin1String(name)) return box;
-    Q_ASSERT_X(false, "ConfigGroup::Box", name);
     return nullptr;
 }
 
@@ -101,7 +100,11 @@ QLabel* NamedLabel(const char* name, QWidget* parent)
     return label;
 }
 
-SettingSpinEdit* MakeSpinEdit(const SpinSpec& spec, Session& session, QWidget* parent)
+namespace {
+
+// A spin edit over its record value; a change by the user stores the value and marks the
+// document modified.
+SettingSpinEdit* MakeSpinEdit(const SettingSpin& spec, Session& session, QWidget* parent)
 {
     const auto store = [&session, value = spec.value](int shown) {
         TIntercomData& record = session.Store().Record;
@@ -114,5 +117,38 @@ SettingSpinEdit* MakeSpinEdit(const SpinSpec& spec, Session& session, QWidget* p
         // The change is a step of the edit history of its own, taken back by one undo.
         session.MarkModified();
     };
-    return new SettingSpinEdit(QString::fromLatin1(spec.name), spec.range, spec.input, store, parent);
+    return new SettingSpinEdit(QString::fromLatin1(spec.spinEdit), spec.range, spec.input, store, parent);
+}
+
+} // namespace
+
+SettingSpins::SettingSpins(std::span<const SettingSpin> spins, QGridLayout& layout, int firstRow, Session& session,
+                           QWidget* parent)
+        : session_(session)
+{
+    int row = firstRow;
+    for (const SettingSpin& spin : spins) {
+        Row made{&spin, NamedLabel(spin.label, parent), MakeSpinEdit(spin, session, parent)};
+        layout.addWidget(made.label, row, 0);
+        layout.addWidget(made.edit, row, 1, Qt::AlignLeft);
+        rows_.push_back(made);
+        ++row;
+    }
+}
+
+void SettingSpins::Show()
+{
+    const Language language = session_.CurrentLanguage();
+    for (const Row& row : rows_) {
+        row.edit->ShowValue(SpinRecordValue(session_.Store().Record, row.spin->value));
+        row.label->setText(row.spin->labelText.in(language));
+    }
+}
+
+void SettingSpins::SetHidden(bool hidden)
+{
+    for (const Row& row : rows_) {
+        row.label->setHidden(hidden);
+        row.edit->setHidden(hidden);
+    }
 }

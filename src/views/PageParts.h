@@ -15,6 +15,7 @@
 #include <span>
 #include <vector>
 
+class QGridLayout;
 class QLabel;
 
 // A grid that shows the record as its table spec lays it out. Entering it makes it the receiver
@@ -37,12 +38,14 @@ private:
     Session& session_;
 };
 
-// A configuration group: one box per row of `boxes`, stacked in table order.
+// A configuration group: one box per row of its boxes, stacked in table order.
 class ConfigGroup : public QGroupBox {
     Q_OBJECT
 public:
-    ConfigGroup(const char* name, std::span<const ConfigBoxTexts> boxes, Session& session, QWidget* parent);
+    ConfigGroup(const ConfigGroupTexts& texts, Session& session, QWidget* parent);
 
+    // The box of that object name; the pages check the names they ask for against their family's
+    // boxes at compile time (HasBox).
     ConfigCheckBox* Box(const char* name) const;
     const std::vector<ConfigCheckBox*>& Boxes() const { return boxes_; }
     // Every box from its bit, in the order of `order` (object names); all of them in table order
@@ -62,13 +65,23 @@ void WriteLabels(QWidget& page, std::span<const LabelText> labels, Language lang
 
 QLabel* NamedLabel(const char* name, QWidget* parent);
 
+// The spin edits of a page family, each over its record value with its label beside it, one row
+// of a grid layout each. A change by the user stores the value and marks the document modified.
+class SettingSpins {
+public:
+    SettingSpins(std::span<const SettingSpin> spins, QGridLayout& layout, int firstRow, Session& session,
+                 QWidget* parent);
 
-struct SpinSpec {
-    const char* name;
-    SettingSpinEdit::Range range;
-    SettingSpinEdit::Input input;
-    SpinValue value;
+    // Each spin edit shows its record value and each label its text in the current language.
+    void Show();
+    void SetHidden(bool hidden);
+
+private:
+    struct Row {
+        const SettingSpin* spin;
+        QLabel* label;
+        SettingSpinEdit* edit;
+    };
+    Session& session_;
+    std::vector<Row> rows_;
 };
-// A spin edit over its record value; a change by the user stores the value and marks the
-// document modified.
-SettingSpinEdit* MakeSpinEdit(const SpinSpec& spec, Session& session, QWidget* parent);

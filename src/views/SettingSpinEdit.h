@@ -3,6 +3,8 @@
 // the value clamped to the range and stores nothing; a change by the user stores the shown value
 // at once, also while digits are being typed (text that is no number stores the lower bound).
 
+#include "model/PageSettings.h"
+
 #include <QSpinBox>
 
 #include <functional>
@@ -10,12 +12,8 @@
 class SettingSpinEdit : public QSpinBox {
     Q_OBJECT
 public:
-    struct Range {
-        int minimum;
-        int maximum;
-        int designValue;
-    };
-    enum class Input { ButtonsOnly, ButtonsAndDigits };
+    using Range = SpinRange;
+    using Input = SpinInput;
 
     SettingSpinEdit(const QString& objectName, Range range, Input input, std::function<void(int)> store,
                     QWidget* parent = nullptr);

@@ -196,8 +196,8 @@ private slots:
         for (const TDeviceType type : AllDeviceTypes) {
             for (const bool smallIButton : VariantsOf(type)) {
                 const TableSpec* table = CodeTableOf(type, smallIButton);
-                const FillRule& fill = FillRuleOf(FillOf(type, smallIButton));
-                QCOMPARE(fill.fillCodes == After::On, table != nullptr);
+                const PageFamily& fill = PageFamilyOf(FillOf(type, smallIButton));
+                QCOMPARE(fill.fillCodes() == After::On, table != nullptr);
                 if (!table) continue;
                 QVERIFY(PageShowsTable(type, smallIButton, table->id));
                 auto store = NewStore(type);
@@ -219,7 +219,7 @@ private slots:
                 QVERIFY2(report.startsWith(addressOnly) && report.size() > addressOnly.size(),
                          qPrintable(TypeText(type)));
                 QVERIFY(!TermsOf(type, smallIButton).tables.empty());
-                QVERIFY(PageRowOf(FillRuleOf(FillOf(type, smallIButton)).page).name);
+                QVERIFY(PageRowOf(PageFamilyOf(FillOf(type, smallIButton)).page).name);
             }
         }
     }
@@ -234,7 +234,7 @@ private slots:
             if (!rule) continue;
             ++converting;
             QCOMPARE(rule->target, type);
-            QCOMPARE(rule->page, FillRuleOf(FillOf(type, false)).page);
+            QCOMPARE(rule->page, PageFamilyOf(FillOf(type, false)).page);
             const TDeviceType other = type == TDeviceType::T150 ? TDeviceType::PKU630 : TDeviceType::T150;
             auto store = NewStore(other);
             QVERIFY(ApplyConversion(*rule, store->Record, other, false));

@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QScrollArea>
 
+#include <algorithm>
+
 namespace {
 
 // A key whose three bytes tell the slot apart: first byte low, second high byte of the slot.
@@ -530,19 +532,126 @@ private slots:
         }
     }
 
-    void everyFillFocusesAControlOfThePageItShows()
+    // One suite run against every page family as its descriptor describes it: the page it shows,
+    // every table over its own spec with its header and rows, every field and the master key
+    // field, the configuration boxes with their captions, the spin edits with their ranges and
+    // labels, the control the fill focuses, and nothing on the page the descriptor leaves out.
+    void everyPageFamilyShowsWhatItsDescriptorSays_data()
     {
-        WindowSession session;
-        for (int index = 0; index <= static_cast<int>(Fill::PKU512S); ++index) {
-            const FillRule& rule = FillRuleOf(static_cast<Fill>(index));
-            if (std::holds_alternative<std::monostate>(rule.focus)) continue;
-            const char* pageName = PageRowOf(rule.page).name;
-            auto* page = session.Find<Page>(pageName);
-            QVERIFY2(page, pageName);
-            const TableId* table = std::get_if<TableId>(&rule.focus);
-            const FieldId* field = std::get_if<FieldId>(&rule.focus);
-            QVERIFY2(table ? page->Grid(*table) != nullptr : field && page->Field(*field), pageName);
+        QTest::addColumn<Fill>("fill");
+        QTest::addColumn<TDeviceType>("type");
+        QTest::addColumn<bool>("smallIButton");
+        QTest::addColumn<int>("language");
+        for (const PageFamily& family : PageFamilies()) {
+            bool found = false;
+            for (const TDeviceType type : AllDeviceTypes) {
+                for (const bool smallIButton : {false, true}) {
+                    if (found || FillOf(type, smallIButton) != family.id) continue;
+                    found = true;
+                    for (const int language : {0, 1})
+                        QTest::newRow(qPrintable(QString("%1 %2").arg(family.fillName, language ? "en" : "ru")))
+                            << family.id << type << smallIButton << language;
+                }
+            }
+            QVERIFY2(found, family.fillName); // a family no type shows is never tested, nor used
         }
+        // A type without configuration shows its family's page without the group.
+        QTest::newRow("ShowT150Page PKU-511") << Fill::T150 << TDeviceType::PKU511 << false << 1;
+    }
+    void everyPageFamilyShowsWhatItsDescriptorSays()
+    {
+        QFETCH(Fill, fill);
+        QFETCH(TDeviceType, type);
+        QFETCH(bool, smallIButton);
+        QFETCH(int, language);
+        const PageFamily& family = PageFamilyOf(fill);
+        const Language shownIn = language == 0 ? Language::Russian : Language::English;
+        WindowSession session;
+        QVERIFY(QTest::qWaitForWindowActive(session.form.get()));
+        session.PickLanguage(language);
+        session.NewDocument(type);
+        session.Record().ConfigByte = 0xA5; // boxes both checked and not
+        session.form->SetSmallIButton(smallIButton);
+        session.form->ShowDataSet();
+        const char* pageName = PageRowOf(family.page).name;
+        QVERIFY2(session.PageShown(pageName), pageName);
+        auto* page = session.Find<Page>(pageName);
+        QCOMPARE(page->Id(), family.page);
+        const TIntercomData& record = session.Record();
+
+        for (const TableTerm& term : family.tables) {
+            const TableSpec& spec = TableSpecOf(term.table);
+            RecordGrid* grid = page->Grid(term.table);
+            QVERIFY2(grid && grid->isVisibleTo(page), spec.name);
+            QCOMPARE(&grid->Spec(), &spec);
+            QCOMPARE(grid->columnCount(), spec.columns);
+            QCOMPARE(grid->rowCount(), spec.rows + 1);
+            for (int column = 0; column < spec.columns; ++column)
+                QCOMPARE(grid->Cell(column, 0), HeaderText(spec, column, shownIn));
+            QVERIFY(!term.caption.in(shownIn).isEmpty());
+        }
+        for (RecordGrid* grid : page->Grids())
+            if (grid->isVisibleTo(page))
+                QVERIFY2(std::ranges::any_of(family.tables,
+                                             [&](const TableTerm& term) { return term.table == grid->Spec().id; }),
+                         qPrintable(grid->objectName() + " is shown but not in its family's tables"));
+
+        for (const FieldTerm& term : family.fields) {
+            MaskEdit* field = page->MaskField(term.field);
+            QVERIFY2(field && field->isVisibleTo(page), FieldSpecOf(term.field).name);
+            QVERIFY(!term.caption.in(shownIn).isEmpty());
+        }
+        if (family.masterKey) {
+            QLineEdit* field = page->Field(*family.masterKey);
+            QVERIFY2(field && field->isVisibleTo(page), FieldSpecOf(*family.masterKey).name);
+            QCOMPARE(field->text(), FieldText(record, FieldSpecOf(*family.masterKey)));
+        }
+
+        const ConfigGroupTexts& configuration = family.configuration;
+        const bool boxesShown = configuration.shown && ControllerTypeOf(type).showsConfiguration;
+        QList<QObject*> described;
+        if (configuration.name) {
+            auto* group = session.Find<QGroupBox>(configuration.name);
+            QVERIFY2(group && page->isAncestorOf(group), configuration.name);
+            QCOMPARE(group->isVisibleTo(page), boxesShown);
+        }
+        for (const ConfigBoxTexts& texts : configuration.boxes) {
+            auto* box = session.Find<ConfigCheckBox>(texts.name);
+            QVERIFY2(box && page->isAncestorOf(box), texts.name);
+            described << box;
+            const bool hidden = configuration.hiddenBox && QByteArray(configuration.hiddenBox) == texts.name;
+            if (!boxesShown || hidden) {
+                QVERIFY2(!box->isVisibleTo(page), texts.name);
+                continue;
+            }
+            QVERIFY2(box->isVisibleTo(page), texts.name);
+            const bool set = (record.ConfigByte >> texts.bit) & 1;
+            QCOMPARE(box->isChecked(), set);
+            QCOMPARE(box->text(), (set ? texts.checked : texts.unchecked).in(shownIn));
+            QVERIFY(!box->text().isEmpty());
+        }
+        for (const SettingSpin& spin : family.spins) {
+            auto* edit = session.Find<SettingSpinEdit>(spin.spinEdit);
+            QVERIFY2(edit && edit->isVisibleTo(page), spin.spinEdit);
+            described << edit;
+            QCOMPARE(edit->minimum(), spin.range.minimum);
+            QCOMPARE(edit->maximum(), spin.range.maximum);
+            QCOMPARE(edit->value(),
+                     std::clamp(SpinRecordValue(record, spin.value), spin.range.minimum, spin.range.maximum));
+            auto* label = session.Find<QLabel>(spin.label);
+            QVERIFY2(label && label->isVisibleTo(page), spin.label);
+            QCOMPARE(label->text(), spin.labelText.in(shownIn));
+        }
+        for (QWidget* setting : page->findChildren<QWidget*>())
+            if ((qobject_cast<ConfigCheckBox*>(setting) || qobject_cast<SettingSpinEdit*>(setting)) &&
+                setting->isVisibleTo(page))
+                QVERIFY2(described.contains(setting),
+                         qPrintable(setting->objectName() + " is shown but not in its family's descriptor"));
+
+        // The fill focuses a control of its own page.
+        const TableId* table = std::get_if<TableId>(&family.focus);
+        const FieldId* field = std::get_if<FieldId>(&family.focus);
+        if (table || field) QVERIFY2(table ? page->Grid(*table) != nullptr : page->Field(*field) != nullptr, pageName);
     }
 };
 
