@@ -14,7 +14,7 @@ StatusFeed::StatusFeed(Session& session, const PageLookup& pages, StatusLine& li
 {
     connect(qApp, &QApplication::focusChanged, this, &StatusFeed::Refresh);
     for (RecordGrid* grid : pages_.Grids())
-        connect(grid, &QTableWidget::currentCellChanged, this, &StatusFeed::Refresh);
+        connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &StatusFeed::Refresh);
     connect(&session_, &Session::ReaderChanged, this, &StatusFeed::Refresh);
     connect(&session_, &Session::ModifiedChanged, this, [this](bool modified) {
         modified_ = modified;

@@ -41,8 +41,8 @@ PKU630Page::PKU630Page(PageId id, Session& session, QWidget* parent) : Page(id, 
     SGrid4->setFixedWidth(SGrid4->FitToContent());
     connect(SGrid4, &StringGrid::CellSelected, this, &PKU630Page::SGrid4SelectCell);
     // A click on the hotel cell that is already current opens the list again.
-    connect(SGrid4, &QTableWidget::cellClicked, this, [this](int row, int column) {
-        if (column == HotelColumn && CB420M->isHidden()) SGrid4SelectCell(column, row);
+    connect(SGrid4, &StringGrid::clicked, this, [this](const QModelIndex& cell) {
+        if (cell.column() == HotelColumn && CB420M->isHidden()) SGrid4SelectCell(cell.column(), cell.row());
     });
 
     CB420M = new QComboBox(content);
@@ -101,7 +101,7 @@ void PKU630Page::SGrid4SelectCell(int column, int row)
     }
     pickRow_ = row;
     // One pixel inside the cell, as high as the cell leaves room for.
-    const QRect cell = SGrid4->visualItemRect(SGrid4->item(row, column));
+    const QRect cell = SGrid4->CellRect(column, row);
     const QPoint topLeft = SGrid4->viewport()->mapTo(Content(), cell.topLeft()) + QPoint(1, 1);
     CB420M->setGeometry(QRect(topLeft, QSize(ListWidth, cell.height() - 2)));
     // Rows 102 and below have no room of their own: the list opens with none selected.

@@ -28,30 +28,22 @@ void RecordGrid::Fill(const std::function<QString(int row)>& extraColumn)
 {
     const Language language = session_.CurrentLanguage();
     const IntercomStore& store = session_.Store();
-    QStringList cells;
-    const auto rowCells = [&](int row) {
-        cells.clear();
+    const bool hasExtra = extraColumn && spec_.extraHeader.ru;
+    QStringList header;
+    for (int column = 0; column < spec_.columns; ++column) header << HeaderText(spec_, column, language);
+    QList<QString> rows;
+    rows.reserve(qsizetype(spec_.rows) * spec_.columns);
+    for (int row = 1; row <= spec_.rows; ++row)
         for (int column = 0; column < spec_.columns; ++column)
-            cells << (extraColumn && spec_.extraHeader.ru && column == spec_.columns - 1
-                          ? extraColumn(row)
-                          : CellText(store, spec_, {column, row}));
-        return cells;
-    };
-    setUpdatesEnabled(false);
+            rows << (hasExtra && column == spec_.columns - 1 ? extraColumn(row)
+                                                             : CellText(store, spec_, {column, row}));
     if (spec_.growing) {
-        QStringList header;
-        for (int column = 0; column < spec_.columns; ++column) header << HeaderText(spec_, column, language);
         BeginRows(header);
-        for (int row = 1; row <= spec_.rows; ++row) AppendRow(rowCells(row));
+        AppendRows(std::move(rows));
         EndRows();
     } else {
-        for (int column = 0; column < spec_.columns; ++column) SetCell(column, 0, HeaderText(spec_, column, language));
-        for (int row = 1; row <= spec_.rows; ++row) {
-            rowCells(row);
-            for (int column = 0; column < spec_.columns; ++column) SetCell(column, row, cells[column]);
-        }
+        SetCells(header + rows);
     }
-    setUpdatesEnabled(true);
 }
 
 ConfigGroup::ConfigGroup(const ConfigGroupTexts& texts, Session& session, QWidget* parent) : QGroupBox(parent)

@@ -26,8 +26,8 @@ public:
     RecordGrid(const TableSpec& spec, Session& session, QWidget* parent);
 
     const TableSpec& Spec() const { return spec_; }
-    // Header in the current language and every row from the record; a growing table is rebuilt
-    // row by row, a fixed one written in place. `extraColumn` gives the text of the column after
+    // Header in the current language and every row from the record; a growing table has its
+    // rows below the first replaced as one block, a fixed one is written in place. `extraColumn` gives the text of the column after
     // the keys (the hotel picks) per row.
     void Fill(const std::function<QString(int row)>& extraColumn = {});
     // Widths for labels, codes and keys; returns the width that shows every column.

@@ -2,6 +2,7 @@
 
 #include "views/CommandChords.h"
 #include "views/FocusTracker.h"
+#include "views/GridTextModel.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -58,9 +59,11 @@ private:
 };
 
 StringGrid::StringGrid(const QString& objectName, int columns, int rows, QWidget* parent)
-        : QTableWidget(rows, columns, parent), focus_(new FocusTracker(*this))
+        : QTableView(parent), texts_(new GridTextModel(columns, rows, palette().button(), this)),
+          focus_(new FocusTracker(*this))
 {
     setObjectName(objectName);
+    setModel(texts_);
     horizontalHeader()->hide();
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -103,40 +106,37 @@ int StringGrid::FitColumns(const QStringList& samples)
 
 bool StringGrid::IsFixed(const QModelIndex& index) const { return index.row() == 0 || index.column() == 0; }
 
-QTableWidgetItem* StringGrid::ItemAt(int column, int row)
-{
-    QTableWidgetItem* cell = item(row, column);
-    if (cell) return cell;
-    cell = new QTableWidgetItem;
-    if (row == 0 || column == 0) {
-        cell->setFlags(Qt::ItemIsEnabled);
-        cell->setBackground(palette().button());
-    }
-    setItem(row, column, cell);
-    return cell;
-}
+int StringGrid::rowCount() const { return texts_->rowCount(); }
+int StringGrid::columnCount() const { return texts_->columnCount(); }
 
 QString StringGrid::Cell(int column, int row) const
 {
     if (editor_ && column == Col() && row == Row()) return editor_->text();
-    const QTableWidgetItem* cell = item(row, column);
-    return cell ? cell->text() : QString();
+    return texts_->Text(column, row);
 }
 
 void StringGrid::SetCell(int column, int row, const QString& text)
 {
     if (column < 0 || row < 0 || column >= columnCount() || row >= rowCount()) return;
     if (editor_ && column == Col() && row == Row()) editor_->setText(text);
-    ItemAt(column, row)->setText(text);
+    texts_->SetText(column, row, text);
 }
 
-int StringGrid::Col() const { return HasFreeCells() ? qMax(1, currentColumn()) : currentColumn(); }
-int StringGrid::Row() const { return HasFreeCells() ? qMax(1, currentRow()) : currentRow(); }
+void StringGrid::SetCells(const QList<QString>& texts)
+{
+    texts_->SetRows(0, texts);
+    ShowInEditor(0, rowCount() - 1);
+}
+
+QRect StringGrid::CellRect(int column, int row) const { return visualRect(texts_->index(row, column)); }
+
+int StringGrid::Col() const { return HasFreeCells() ? qMax(1, currentIndex().column()) : currentIndex().column(); }
+int StringGrid::Row() const { return HasFreeCells() ? qMax(1, currentIndex().row()) : currentIndex().row(); }
 
 void StringGrid::SelectCell(int column, int row)
 {
     const int first = HasFreeCells() ? 1 : 0;
-    setCurrentCell(qBound(first, row, rowCount() - 1), qBound(first, column, columnCount() - 1));
+    setCurrentIndex(texts_->index(qBound(first, row, rowCount() - 1), qBound(first, column, columnCount() - 1)));
 }
 
 void StringGrid::ResetView()
@@ -146,28 +146,48 @@ void StringGrid::ResetView()
     horizontalScrollBar()->setValue(0);
 }
 
+QList<QString> StringGrid::RowOf(const QStringList& cells) const
+{
+    QList<QString> row = cells;
+    row.resize(columnCount());
+    return row;
+}
+
+void StringGrid::ShowInEditor(int firstRow, int lastRow)
+{
+    if (editor_ && Row() >= firstRow && Row() <= lastRow) editor_->setText(texts_->Text(Col(), Row()));
+}
+
 void StringGrid::BeginRows(const QStringList& headers)
 {
     if (!filling_) currentBeforeFill_ = currentIndex();
     filling_ = true;
-    setRowCount(2);
-    for (int column = 0; column < columnCount(); ++column) SetCell(column, 0, headers.value(column));
+    // The rows below the first go as one block: an editor open in one of them closes, and the
+    // cursor waits in row 1 until the fill ends.
+    texts_->SetRowCount(2);
+    texts_->SetRows(0, RowOf(headers));
+    ShowInEditor(0, 0);
     firstRowPending_ = true;
 }
 
-void StringGrid::AppendRow(const QStringList& cells)
+void StringGrid::AppendRow(const QStringList& cells) { AppendRows(RowOf(cells)); }
+
+void StringGrid::AppendRows(QList<QString> texts)
 {
-    if (!firstRowPending_) setRowCount(rowCount() + 1);
-    firstRowPending_ = false;
-    const int row = rowCount() - 1;
-    for (int column = 0; column < columnCount(); ++column) SetCell(column, row, cells.value(column));
+    if (firstRowPending_ && texts.size() >= columnCount()) {
+        texts_->SetRows(1, texts.first(columnCount()));
+        ShowInEditor(1, 1);
+        texts.remove(0, columnCount());
+        firstRowPending_ = false;
+    }
+    texts_->AppendRows(std::move(texts));
 }
 
 void StringGrid::EndRows()
 {
     const QModelIndex before = currentBeforeFill_;
     if (before.isValid() && before.row() < rowCount() && before.column() < columnCount())
-        setCurrentCell(before.row(), before.column());
+        setCurrentIndex(texts_->index(before.row(), before.column()));
     filling_ = false;
 }
 
@@ -233,13 +253,13 @@ bool StringGrid::event(QEvent* event)
         // With "any key starts editing" the view opens the editor and sends it this same key;
         // the handler has seen it already.
         resendingToEditor_ = true;
-        const bool handled = QTableWidget::event(event);
+        const bool handled = QTableView::event(event);
         resendingToEditor_ = false;
         return handled;
     }
     if (event->type() == QEvent::KeyRelease && DeliverKey(*static_cast<QKeyEvent*>(event), KeyPhase::Release))
         return true;
-    return QTableWidget::event(event);
+    return QTableView::event(event);
 }
 
 // A click on a label cell gives the grid the focus and leaves the current cell where it is.
@@ -251,7 +271,7 @@ void StringGrid::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QTableWidget::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
 }
 
 void StringGrid::mouseDoubleClickEvent(QMouseEvent* event)
@@ -261,7 +281,7 @@ void StringGrid::mouseDoubleClickEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QTableWidget::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
 }
 
 void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
@@ -271,14 +291,14 @@ void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
         setCurrentIndex(model()->index(qMax(1, current.row()), qMax(1, current.column())));
         return;
     }
-    QTableWidget::currentChanged(current, previous);
+    QTableView::currentChanged(current, previous);
     if (!filling_ && current.isValid()) emit CellSelected(current.column(), current.row());
 }
 
 QModelIndex StringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     // The fixed row and column are labels: the cursor stays in the cells below and beside them.
-    const QModelIndex target = QTableWidget::moveCursor(action, modifiers);
+    const QModelIndex target = QTableView::moveCursor(action, modifiers);
     if (!target.isValid() || !HasFreeCells()) return target;
     return model()->index(qMax(1, target.row()), qMax(1, target.column()));
 }

@@ -4,21 +4,23 @@
 // sees every key press and release, in the grid and in its in-place editor, before anything else
 // acts on it, and may swallow it; one select-cell event for every change of the current cell.
 // Ctrl with an arrow key moves the cursor, and Ctrl+Tab and Ctrl+Shift+Tab leave the table,
-// whatever the key handler makes of the plain keys.
+// whatever the key handler makes of the plain keys. The texts live in the grid's model: a fill
+// hands over whole blocks of rows, and the view hears of one change instead of one per cell.
 
 #include "views/KeyPhase.h"
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <functional>
 
 class FocusTracker;
+class GridTextModel;
 class StringGridDelegate;
 class QKeyEvent;
 
-class StringGrid : public QTableWidget {
+class StringGrid : public QTableView {
     Q_OBJECT
 public:
     // Returns true to swallow the key before the grid or the editor sees it.
@@ -27,8 +29,15 @@ public:
     StringGrid(const QString& objectName, int columns, int rows, QWidget* parent = nullptr);
     ~StringGrid() override;
 
+    // Rows and columns, the fixed row and column counted in.
+    int rowCount() const;
+    int columnCount() const;
     QString Cell(int column, int row) const;
     void SetCell(int column, int row, const QString& text);
+    // Every cell written in place at once: columnCount() texts per row, from the header row on.
+    void SetCells(const QList<QString>& texts);
+    // Where the cell is in the viewport.
+    QRect CellRect(int column, int row) const;
 
     // The current cell; never in the fixed row or column while the grid has other cells.
     int Col() const;
@@ -42,6 +51,8 @@ public:
     // Writes row 1 on the first call after BeginRows, afterwards raises the row count by one
     // and writes the new row.
     void AppendRow(const QStringList& cells);
+    // As many AppendRow calls at once: columnCount() texts per row.
+    void AppendRows(QList<QString> texts);
     // Ends a fill: the current cell is where it was when it still exists. A fill reports no
     // select-cell event.
     void EndRows();
@@ -71,12 +82,16 @@ private:
     friend class StringGridDelegate;
     bool IsFixed(const QModelIndex& index) const;
     bool HasFreeCells() const { return rowCount() > 1 && columnCount() > 1; }
-    QTableWidgetItem* ItemAt(int column, int row);
+    // `cells` as one row of the grid: cut or filled up with empty texts.
+    QList<QString> RowOf(const QStringList& cells) const;
+    // The in-place editor shows its cell's text when a fill wrote rows from `firstRow` to `lastRow`.
+    void ShowInEditor(int firstRow, int lastRow);
     bool DeliverKey(QKeyEvent& event, KeyPhase phase);
     bool TakeKeyboardPath(const QKeyEvent& event, KeyPhase phase);
     void EditorOpened(QLineEdit* editor) { editor_ = editor; }
     void EditorClosed() { editor_ = nullptr; }
 
+    GridTextModel* texts_;
     KeyHandler keyHandler_;
     QPointer<QLineEdit> editor_;
     FocusTracker* focus_;

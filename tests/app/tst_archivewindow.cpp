@@ -761,10 +761,10 @@ private slots:
             QCOMPARE(list->count(), 1);
             QVERIFY2(list->item(0)->text().contains("33 22 55") && list->item(0)->text().contains("33 22 77"),
                      qPrintable(list->item(0)->text()));
-            session.Find<StringGrid>("SGrid1")->setCurrentCell(5, 5);
+            session.Find<StringGrid>("SGrid1")->SelectCell(5, 5);
             emit list->itemActivated(list->item(0));
-            QCOMPARE(session.Find<StringGrid>("SGrid1")->currentRow(), 1);
-            QCOMPARE(session.Find<StringGrid>("SGrid1")->currentColumn(), 2);
+            QCOMPARE(session.Find<StringGrid>("SGrid1")->Row(), 1);
+            QCOMPARE(session.Find<StringGrid>("SGrid1")->Col(), 2);
         }
     }
 

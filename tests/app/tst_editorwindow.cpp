@@ -35,8 +35,8 @@ void Redo() { PressInFocus(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); 
 
 void ClickCell(StringGrid* grid, int column, int row)
 {
-    grid->scrollToItem(grid->item(row, column));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, column)).center());
+    grid->scrollTo(grid->model()->index(row, column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(column, row).center());
     QApplication::processEvents();
 }
 

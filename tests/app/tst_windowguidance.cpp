@@ -117,7 +117,7 @@ private slots:
         session.Find<QToolButton>("ToolButton5")->click();
         auto* grid = session.Find<StringGrid>("SGrid2");
         const auto clickFirstCell = [grid] {
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 1)).center());
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 1).center());
         };
         clickFirstCell();
         TypeIntoFocus("1A2");

@@ -110,7 +110,7 @@ QStringList CentreOf(const WindowSession& layout, QWidget* widget)
 }
 QStringList CellOf(const WindowSession& layout, StringGrid* grid, int column, int row)
 {
-    return PointIn(layout, grid->viewport(), grid->visualItemRect(grid->item(row, column)).center());
+    return PointIn(layout, grid->viewport(), grid->CellRect(column, row).center());
 }
 
 // The first byte where `file` differs from `want`, as "offset N: xx, expected yy"; empty when equal.

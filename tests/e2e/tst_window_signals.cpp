@@ -54,8 +54,7 @@ private slots:
         layout.NewDocument(TDeviceType::T150);
         QVERIFY(QTest::qWaitForWindowActive(layout.form.get()));
         auto* grid = layout.Find<StringGrid>("SGrid1");
-        const QStringList codeCell =
-            PointInWindow(layout.form.get(), grid->viewport(), grid->visualItemRect(grid->item(3, 1)).center());
+        const QStringList codeCell = PointInWindow(layout.form.get(), grid->viewport(), grid->CellRect(1, 3).center());
 
         WorkingDirectory dir;
         const QString document = dir.file("block7.kvr");

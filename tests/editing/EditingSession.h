@@ -35,7 +35,7 @@ public:
     // The user clicks into `grid` from another control, onto cell (column, row).
     void ClickInto(StringGrid* grid, int column, int row)
     {
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, column)).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(column, row).center());
     }
     // The table has the focus with the cursor on (column, row), as after moving there.
     void Focus(StringGrid* grid, int column, int row)

@@ -29,6 +29,11 @@ private slots:
         QCOMPARE(grid.Cell(1, 1), QString("x"));
         QCOMPARE(grid.Cell(2, 1), QString()); // nothing of an earlier row survives
         QCOMPARE(grid.Cell(2, 2), QString("z"));
+        // Several rows at once grow the table as as many single rows would.
+        grid.AppendRows({"3", "p", "q", "4", "r", "s"});
+        QCOMPARE(grid.rowCount(), 5);
+        QCOMPARE(grid.Cell(0, 3), QString("3"));
+        QCOMPARE(grid.Cell(2, 4), QString("s"));
         grid.SetCell(5, 9, "outside"); // ignored
         QCOMPARE(grid.Cell(5, 9), QString());
 

@@ -382,8 +382,7 @@ private slots:
         QVERIFY(list->isVisible());
         QCOMPARE(list->currentText(), openedAt);
         QCOMPARE(list->geometry().topLeft(),
-                 grid->viewport()->mapTo(list->parentWidget(), grid->visualItemRect(grid->item(row, 8)).topLeft()) +
-                     QPoint(1, 1));
+                 grid->viewport()->mapTo(list->parentWidget(), grid->CellRect(8, row).topLeft()) + QPoint(1, 1));
         QCOMPARE(list->width(), 70);
         QTRY_COMPARE(QApplication::focusWidget(), list);
 
@@ -394,7 +393,7 @@ private slots:
 
         // A click on the cell opens the list again; a pick is shown in the cell, stays while the
         // document is refilled and is not data.
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, 8)).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(8, row).center());
         QVERIFY(list->isVisible());
         list->setCurrentIndex(20);
         emit list->activated(20);
