@@ -76,8 +76,11 @@ static_assert(std::ranges::all_of(Families,
                                              HasBox(family.configuration, family.configuration.hiddenBox);
                                   }),
               "a hidden box is one of its family's boxes");
-static_assert(std::ranges::all_of(Families, [](const PageFamily& family) { return !family.tables.empty(); }),
-              "every family shows a table");
+static_assert(std::ranges::all_of(Families,
+                                  [](const PageFamily& family) {
+                                      return !family.tables.empty() && !family.report.empty();
+                                  }),
+              "every family shows a table and has a report part");
 static_assert(std::ranges::all_of(Families,
                                   [](const PageFamily& family) {
                                       return !family.masterKey || MasterKeyTargetOf(family) >= 0;

@@ -1,5 +1,6 @@
 #include "views/G300Page.h"
 
+#include "model/PageFamilyRows.h"
 #include "views/ConfigCheckBox.h"
 #include "views/MaskEdit.h"
 #include "views/PageParts.h"
@@ -30,8 +31,11 @@ constexpr std::array<LabelText, 4> DS1995Labels{{
     {"GroupBox6", Configuration},
 }};
 
-const G300PageSpec DS1996Spec{Fill::G300, {"Label12", "Label13", "Label15"}, DS1996Labels, false};
-const G300PageSpec DS1995Spec{Fill::G300DS1995, {"Label16", "Label17", "Label18"}, DS1995Labels, true};
+constexpr G300PageSpec DS1996Spec{Fill::G300, {"Label12", "Label13", "Label15"}, DS1996Labels, false};
+constexpr G300PageSpec DS1995Spec{Fill::G300DS1995, {"Label16", "Label17", "Label18"}, DS1995Labels, true};
+static_assert(PageFamilyRow(Fill::G300).fields.size() == DS1996Spec.fieldLabels.size() &&
+                  PageFamilyRow(Fill::G300DS1995).fields.size() == DS1995Spec.fieldLabels.size(),
+              "each field of a G300 family has its label on the page");
 
 } // namespace
 
