@@ -32,8 +32,8 @@ QStringList RareTrigrams::rarest() const
     QList<Part> byRarity = parts_;
     std::stable_sort(byRarity.begin(), byRarity.end(), [](const Part& a, const Part& b) { return a.held < b.held; });
     // A part most notes hold narrows the search too little to be worth its long list.
-    const auto common = std::find_if(byRarity.begin(), byRarity.end(),
-                                     [this](const Part& part) { return 2 * part.held > sampled_; });
+    const auto common =
+        std::find_if(byRarity.begin(), byRarity.end(), [this](const Part& part) { return 2 * part.held > sampled_; });
     byRarity.erase(common == byRarity.begin() && !byRarity.isEmpty() ? common + 1 : common, byRarity.end());
     // Parts apart from each other first, as they tell most about a note together; then the rarest
     // of the others.
@@ -44,7 +44,8 @@ QStringList RareTrigrams::rarest() const
         if (!overlaps && chosen.size() < MostParts) chosen.append(part);
     }
     for (const Part& part : byRarity) {
-        const bool taken = std::any_of(chosen.begin(), chosen.end(), [&part](const Part& c) { return c.at == part.at; });
+        const bool taken =
+            std::any_of(chosen.begin(), chosen.end(), [&part](const Part& c) { return c.at == part.at; });
         if (!taken && chosen.size() < MostParts) chosen.append(part);
     }
     QStringList texts;
