@@ -301,10 +301,11 @@ void ArchiveCases::aSearchOfOlderEntriesFindsTheWholeTextThroughItsCommonParts()
         QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
             "INSERT INTO entries (time, chip, type, source, file, \"check\", version, sha256, note, login, technician, "
-            "machine) SELECT '2024-01-01T00:00:00.000Z', chip, type, source, file, \"check\", version, sha256, "
+            "machine, uuid) SELECT '2024-01-01T00:00:00.000Z', chip, type, source, file, \"check\", version, sha256, "
             "CASE WHEN i % 2 = 0 THEN 'д. 5, подъезд ' || (4 + i % 5) ELSE 'д. ' || (10 + i % 80) || ', подъезд 3' "
             "END, "
-            "login, technician, machine FROM n, (SELECT * FROM entries ORDER BY id LIMIT 1) e")
+            "login, technician, machine, '00000000-0000-4000-8000-' || (100000000000 + i) "
+            "FROM n, (SELECT * FROM entries ORDER BY id LIMIT 1) e")
             .arg(Others);
     QCOMPARE(RunSql(location_, {others, "SELECT COUNT(*) FROM entries"}), Others + 2);
     ArchiveEntry newest = SampleEntry(QStringLiteral("д. 5, подъезд 3, кв. 12"));
