@@ -103,6 +103,10 @@ const QList<SchemaStep>& Steps()
           SiteTable,
           SiteRevisionTable,
           "CREATE INDEX IF NOT EXISTS site_revisions_by_site ON site_revisions (site_uuid, time)"}},
+        // A site's history: the chip operations of its controller, found without reading the journal.
+        {6,
+         {"CREATE INDEX IF NOT EXISTS journal_by_site ON journal (site_uuid, time)"},
+         {"CREATE INDEX IF NOT EXISTS journal_by_site ON journal (site_uuid, time)"}},
     };
     // clang-format on
     return steps;

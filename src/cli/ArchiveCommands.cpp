@@ -128,7 +128,7 @@ int RunList(const QStringList& args)
     cli.archive().Open();
     QList<ArchiveEntry> waiting;
     for (const ArchiveEntry& entry : EntriesKeptAsFallback(CliLanguage))
-        if (FilterFinds(filter, entry.note, entry.type)) waiting.append(entry);
+        if (FilterFinds(filter, entry.note, entry.type, entry.site)) waiting.append(entry);
     StreamedOutput out;
     if (line.has(JsonFlag)) {
         for (const ArchiveEntry& entry : waiting) {
