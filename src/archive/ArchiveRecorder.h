@@ -62,7 +62,7 @@ inline const QString OtherSite = QStringLiteral("write-to-other-site");
 namespace JournalResult {
 inline const QString Done = QStringLiteral("done");
 inline const QString Failed = QStringLiteral("failed");
-inline const QString Stopped = QStringLiteral("stopped"); // by the user, under way
+inline const QString Stopped = QStringLiteral("stopped");     // by the user, under way
 inline const QString Confirmed = QStringLiteral("confirmed"); // the user answered yes: the write went on
 inline const QString Refused = QStringLiteral("refused");     // no: nothing was written
 } // namespace JournalResult

@@ -40,7 +40,7 @@ struct BackedUpWriteQuestions {
     // Asked before the preview whether the chip's content may be replaced at all (the guard
     // against writing another site's document into this chip); false stops the write as a false
     // preview answer does. Unset: not asked.
-    std::function<bool(const QByteArray& chipContent)> allowReplacing;
+    std::function<bool(const QByteArray& chipContent)> allowReplacing{};
 };
 
 // Asks in a message box whether to write without the missing backup; true writes.

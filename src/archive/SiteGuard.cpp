@@ -4,17 +4,19 @@
 
 namespace {
 
-constexpr Bilingual ClashText{"Эта микросхема в последний раз была прочитана по адресу %1 (%2); документ — с адреса %3.",
-                              "This chip was last seen at %1 on %2; the document is from %3."};
+constexpr Bilingual ClashText{
+    "Эта микросхема в последний раз была прочитана по адресу %1 (%2); документ — с адреса %3.",
+    "This chip was last seen at %1 on %2; the document is from %3."};
 
 } // namespace
 
 QString SiteClashText(const SiteClash& clash, Language language)
 {
     const QLocale locale(language == Language::Russian ? QLocale::Russian : QLocale::English);
-    return ClashText.in(language).arg(SiteName(clash.chip.site.details, language),
-                                      locale.toString(clash.chip.seen.toLocalTime().date(), QStringLiteral("d MMM yyyy")),
-                                      SiteName(clash.document.details, language));
+    return ClashText.in(language).arg(
+        SiteName(clash.chip.site.details, language),
+        locale.toString(clash.chip.seen.toLocalTime().date(), QStringLiteral("d MMM yyyy")),
+        SiteName(clash.document.details, language));
 }
 
 bool SiteGuard::allows(const GuardedWrite& write, const QByteArray& chipContent, ArchiveRecorder& journal)

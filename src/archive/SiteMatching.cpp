@@ -92,9 +92,7 @@ std::optional<QList<SiteMatch>> MatchSites(ChipArchive& archive, const QByteArra
             matches.append(match);
             continue;
         }
-        const QString readAs = !type.isEmpty()            ? type
-                               : !it->type.isEmpty()      ? it->type
-                                                          : match.site.details.type;
+        const QString readAs = !type.isEmpty() ? type : !it->type.isEmpty() ? it->type : match.site.details.type;
         if (!chipContent.contains(readAs)) chipContent.insert(readAs, ImageContent(image, chip, readAs));
         const std::optional<RecordContent>& onChip = chipContent[readAs];
         if (!onChip || onChip->size() == 0) continue;

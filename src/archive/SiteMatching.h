@@ -12,14 +12,14 @@
 #include <optional>
 
 struct SiteMatch {
-    SiteRevision site;   // its newest revision
-    double score = 0;    // 1 for the same bytes; the share of keys and codes in common otherwise
-    QDateTime seen{};    // when the entry matched was made: when the chip was last seen there
-    qint64 entry = 0;    // the entry matched
+    SiteRevision site; // its newest revision
+    double score = 0;  // 1 for the same bytes; the share of keys and codes in common otherwise
+    QDateTime seen{};  // when the entry matched was made: when the chip was last seen there
+    qint64 entry = 0;  // the entry matched
     bool sameBytes = false;
-    int common = 0;      // keys and codes in common, by record
-    int siteItems = 0;   // keys and codes of the entry matched
-    int chipItems = 0;   // keys and codes of the content
+    int common = 0;    // keys and codes in common, by record
+    int siteItems = 0; // keys and codes of the entry matched
+    int chipItems = 0; // keys and codes of the content
 };
 
 // "the same bytes as entry 12" or "9 of the site's 10 keys and codes, and 5 more", in `language`.

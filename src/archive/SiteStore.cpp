@@ -11,8 +11,8 @@
 
 namespace {
 
-const QString RevisionColumns = QStringLiteral(
-    "site_uuid, uuid, parent_uuid, address, entrance, type, note, time, login, technician, machine");
+const QString RevisionColumns =
+    QStringLiteral("site_uuid, uuid, parent_uuid, address, entrance, type, note, time, login, technician, machine");
 
 SiteRevision RevisionFromRow(const QSqlQuery& row)
 {
@@ -65,9 +65,8 @@ bool SiteStore::Insert(SiteRevision& revision, bool newSite)
     revision.time = QDateTime::currentDateTimeUtc();
     revision.uuid = NewArchiveUuid(revision.time);
     if (newSite) revision.site = NewArchiveUuid(revision.time);
-    const QString refusal =
-        Tr(archive_.language(), "сайты и их изменения добавляются только от своего логина",
-           "sites and their changes are added under one's own login only");
+    const QString refusal = Tr(archive_.language(), "сайты и их изменения добавляются только от своего логина",
+                               "sites and their changes are added under one's own login only");
     return archive_.RunStatements(
         [&](QSqlQuery& query) {
             // The login is known once the archive is open, as it is by now.
@@ -75,11 +74,11 @@ bool SiteStore::Insert(SiteRevision& revision, bool newSite)
             revision.technician = archive_.author().technician;
             revision.machine = archive_.author().machine;
             const QString time = ArchiveTimeText(revision.time);
-            if (newSite && !RunArchiveStatement(query,
-                                                QStringLiteral("INSERT INTO sites (uuid, time, login, technician, "
-                                                               "machine) VALUES (?, ?, ?, ?, ?)"),
-                                                {revision.site, time, revision.login, revision.technician,
-                                                 revision.machine}))
+            if (newSite &&
+                !RunArchiveStatement(query,
+                                     QStringLiteral("INSERT INTO sites (uuid, time, login, technician, "
+                                                    "machine) VALUES (?, ?, ?, ?, ?)"),
+                                     {revision.site, time, revision.login, revision.technician, revision.machine}))
                 return false;
             const SiteDetails& details = revision.details;
             return RunArchiveStatement(
@@ -114,8 +113,9 @@ std::optional<QList<SiteRevision>> SiteStore::Revisions(const QString& site)
     const bool read = archive_.RunStatements(
         [&](QSqlQuery& query) {
             const QString statement =
-                site.isEmpty() ? QStringLiteral("SELECT %1 FROM site_revisions").arg(RevisionColumns)
-                               : QStringLiteral("SELECT %1 FROM site_revisions WHERE site_uuid = ?").arg(RevisionColumns);
+                site.isEmpty()
+                    ? QStringLiteral("SELECT %1 FROM site_revisions").arg(RevisionColumns)
+                    : QStringLiteral("SELECT %1 FROM site_revisions WHERE site_uuid = ?").arg(RevisionColumns);
             if (!RunArchiveStatement(query, statement, site.isEmpty() ? QVariantList{} : QVariantList{site}))
                 return false;
             while (query.next()) revisions.append(RevisionFromRow(query));

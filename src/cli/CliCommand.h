@@ -38,3 +38,5 @@ std::span<const CliCommand> ChipCommands();
 std::span<const CliCommand> ReportCommands();
 // The chip archive and the journal of chip operations.
 std::span<const CliCommand> ArchiveCommands();
+// The sites (buildings' controllers) kept in the chip archive.
+std::span<const CliCommand> SiteCommands();

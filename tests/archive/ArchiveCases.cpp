@@ -110,7 +110,8 @@ std::optional<WrittenChip> WrittenChipOf(TDeviceType type)
 {
     for (const ChipKind chip : {ChipKind::C24C16, ChipKind::C24C64, ChipKind::DS1996}) {
         const WriteEncoding encoding = WriteEncodingFor(chip, type);
-        if (encoding.step == WriteStep::Encode && ReadDecodingFor(chip, type)) return WrittenChip{chip, encoding.layout};
+        if (encoding.step == WriteStep::Encode && ReadDecodingFor(chip, type))
+            return WrittenChip{chip, encoding.layout};
     }
     return std::nullopt;
 }
@@ -447,8 +448,8 @@ void ArchiveCases::aSiteIsChangedByRevisionsAndFoundByItsAddress()
 {
     ChipArchive archive(ParseArchiveLocation(location_));
     SiteStore sites(archive);
-    const auto lesnaya = sites.Add({QStringLiteral("ул. Лесная, 12"), QStringLiteral("2"), QStringLiteral("PKU-512S"),
-                                    QStringLiteral("у двери")});
+    const auto lesnaya = sites.Add(
+        {QStringLiteral("ул. Лесная, 12"), QStringLiteral("2"), QStringLiteral("PKU-512S"), QStringLiteral("у двери")});
     QVERIFY2(lesnaya, qPrintable(archive.lastFailure()));
     const auto pushkina = sites.Add({QStringLiteral("Pushkina 10"), {}, {}, {}});
     QVERIFY(pushkina);
@@ -462,8 +463,8 @@ void ArchiveCases::aSiteIsChangedByRevisionsAndFoundByItsAddress()
 
     // A change is a new revision naming the one it replaces; the newest is the site's, and every
     // earlier one is kept.
-    const auto moved = sites.Revise(lesnaya->site, {QStringLiteral("ул. Лесная, 12к1"), QStringLiteral("2"),
-                                                    QStringLiteral("PKU-512S"), {}});
+    const auto moved = sites.Revise(
+        lesnaya->site, {QStringLiteral("ул. Лесная, 12к1"), QStringLiteral("2"), QStringLiteral("PKU-512S"), {}});
     QVERIFY2(moved, qPrintable(archive.lastFailure()));
     QCOMPARE(moved->parent, lesnaya->uuid);
     QCOMPARE(sites.Newest(lesnaya->site)->details.address, QStringLiteral("ул. Лесная, 12к1"));
@@ -487,7 +488,8 @@ void ArchiveCases::aSitesHistoryHoldsItsOperationsAndTheirKeyCounts()
 {
     ChipArchive archive(ParseArchiveLocation(location_));
     SiteStore sites(archive);
-    const auto site = sites.Add({QStringLiteral("ул. Лесная, 12"), QStringLiteral("2"), TypeText(TDeviceType::T150), {}});
+    const auto site =
+        sites.Add({QStringLiteral("ул. Лесная, 12"), QStringLiteral("2"), TypeText(TDeviceType::T150), {}});
     const auto other = sites.Add({QStringLiteral("Pushkina 10"), {}, {}, {}});
     QVERIFY(site && other);
     const WrittenChip chip = *WrittenChipOf(TDeviceType::T150);
@@ -581,7 +583,7 @@ void ArchiveCases::theGuardAsksOnlyWhenTheChipIsOfAnotherSite()
     QVERIFY(guard.allows(pushkinaDocument, QByteArray(lesnayaNow.size(), '\xFF'), recorder));
     QVERIFY(guard.allows(pushkinaDocument, BuildingImage(type, chip, 3, 10), recorder));
     // A document whose site is known (its archive entry's) is of that site whatever it holds.
-    QVERIFY(!guard.allows({chipName, typeText, BuildingImage(type, chip, 3, 10), pushkina->site}, lesnayaNow,
-                          recorder));
+    QVERIFY(
+        !guard.allows({chipName, typeText, BuildingImage(type, chip, 3, 10), pushkina->site}, lesnayaNow, recorder));
     QCOMPARE(asked, 2);
 }
