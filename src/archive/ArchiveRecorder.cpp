@@ -56,6 +56,19 @@ bool ArchiveRecorder::keepRead(const ArchiveEntry& entry, const QByteArray& imag
     return keep(entry, image, read);
 }
 
+bool ArchiveRecorder::consult(const std::function<bool(ChipArchive&)>& call)
+{
+    if (!unusable_.isEmpty()) return false;
+    bool done = false;
+    QString failure;
+    archive_([&](ChipArchive& archive) {
+        done = call(archive);
+        if (!done) failure = archive.lastFailure();
+    });
+    if (!done) unusable_ = failure;
+    return done;
+}
+
 void ArchiveRecorder::journal(const QString& operation, const QString& chip, const QString& type, const QString& result,
                               const QString& sha256, const QString& site)
 {

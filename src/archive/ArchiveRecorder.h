@@ -34,6 +34,11 @@ public:
     bool keepRead(const ArchiveEntry& entry, const QByteArray& image);
     // Where the last image kept went: its entry's id, or where it was kept instead (id 0).
     const ArchiveResult& lastKept() const { return lastKept_; }
+    // Runs `call` on the archive, unless the archive failed earlier in this command; `call` returns
+    // false when the archive failed it (lastFailure()). The archive is then not tried again in
+    // this command, and its failure is said with the command's next image, kept elsewhere. False
+    // when not run or failed.
+    bool consult(const std::function<bool(ChipArchive&)>& call);
     // One row of the journal of chip operations, naming the site the chip is of when known.
     void journal(const QString& operation, const QString& chip, const QString& type, const QString& result,
                  const QString& sha256 = {}, const QString& site = {});

@@ -18,6 +18,8 @@ struct SiteClash {
 
 // "This chip was last seen at Lesnaya 12, entrance 2 on 3 Nov; the document is from Pushkina 10."
 QString SiteClashText(const SiteClash& clash, Language language);
+// Says the clash in a message box and asks whether to write all the same; true writes.
+bool AskToWriteToOtherSite(Prompts& prompts, const SiteClash& clash, Language language);
 
 struct GuardedWrite {
     QString chip;
@@ -29,20 +31,17 @@ struct GuardedWrite {
 class SiteGuard {
 public:
     // `ask` is shown the clash and returns true to write all the same.
-    SiteGuard(ArchiveAccess archive, std::function<bool(const SiteClash&)> ask)
-            : archive_(std::move(archive)), ask_(std::move(ask))
-    {
-    }
+    explicit SiteGuard(std::function<bool(const SiteClash&)> ask) : ask_(std::move(ask)) {}
 
     // Whether the write may replace `chipContent`: asks when the chip is of another site than the
-    // document, and journals the answer through `journal`. An archive that cannot be used guards
-    // nothing: the write goes on, as every chip operation goes on without its archive.
-    bool allows(const GuardedWrite& write, const QByteArray& chipContent, ArchiveRecorder& journal);
+    // document, and journals the answer, through the command's `archive`. An archive that cannot
+    // be used guards nothing (said once, as the command's archive failures are): the write goes
+    // on, as every chip operation goes on without its archive.
+    bool allows(const GuardedWrite& write, const QByteArray& chipContent, ArchiveRecorder& archive);
     // The clash that was asked about in the last call; unset when none was.
     const std::optional<SiteClash>& clash() const { return clash_; }
 
 private:
-    ArchiveAccess archive_;
     std::function<bool(const SiteClash&)> ask_;
     std::optional<SiteClash> clash_;
 };

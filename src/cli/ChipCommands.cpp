@@ -154,7 +154,7 @@ public:
         const BackedUpWriteRequest write{
             *request.chip,  request.image,  {},          request.archivedAs, ArchiveSource::CliBeforeWrite,
             request.backup, request.verify, request.site};
-        SiteGuard guard(DirectAccess(archive.archive()), [&](const SiteClash& clash) {
+        SiteGuard guard([&](const SiteClash& clash) {
             QTextStream err(stderr);
             err << "kavro-cli: " << SiteClashText(clash, CliLanguage);
             if (request.toOtherSite) {

@@ -88,8 +88,8 @@ int RunList(const QStringList& args)
         }
         // A shared archive's texts were written by others: printed escaped.
         out.line() << site.site;
-        for (const QString* text : {&site.details.address, &site.details.entrance, &site.details.type,
-                                    &site.details.note})
+        for (const QString* text :
+             {&site.details.address, &site.details.entrance, &site.details.type, &site.details.note})
             out.line() << '\t' << PrintableText(*text);
         out.line() << '\n';
         out.rowDone();
@@ -101,8 +101,7 @@ int RunList(const QStringList& args)
 int RunShow(const QStringList& args)
 {
     const CommandLine line(args, {}, {JsonFlag});
-    if (const auto status = CheckInvocation(line, 1, QStringLiteral("site show SITE [--json]"), false))
-        return *status;
+    if (const auto status = CheckInvocation(line, 1, QStringLiteral("site show SITE [--json]"), false)) return *status;
     CliArchive cli;
     int status = ExitDone;
     const auto site = cli.site(line.positional()[0], true, &status);
@@ -115,13 +114,17 @@ int RunShow(const QStringList& args)
         for (const SiteRevision& revision : history->revisions) revisions.append(SiteJson(revision));
         QJsonArray entries;
         for (const ArchiveEntry& entry : history->entries)
-            entries.append(QJsonObject{{"id", entry.id}, {"time", TimeText(entry.time)}, {"chip", entry.chip},
-                                       {"type", entry.type}, {"source", entry.source}, {"sha256", entry.sha256}});
+            entries.append(QJsonObject{{"id", entry.id},
+                                       {"time", TimeText(entry.time)},
+                                       {"chip", entry.chip},
+                                       {"type", entry.type},
+                                       {"source", entry.source},
+                                       {"sha256", entry.sha256}});
         QJsonArray operations;
         for (const SiteEvent& event : history->events) {
             const JournalEntry& row = event.operation;
-            QJsonObject object{{"time", TimeText(row.time)}, {"operation", row.operation}, {"chip", row.chip},
-                               {"type", row.type},           {"result", row.result},       {"sha256", row.sha256},
+            QJsonObject object{{"time", TimeText(row.time)}, {"operation", row.operation},  {"chip", row.chip},
+                               {"type", row.type},           {"result", row.result},        {"sha256", row.sha256},
                                {"login", row.login},         {"technician", row.technician}};
             object.insert(QStringLiteral("keys"), event.keys ? QJsonValue(*event.keys) : QJsonValue());
             operations.append(object);

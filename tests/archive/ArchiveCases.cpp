@@ -559,7 +559,7 @@ void ArchiveCases::theGuardAsksOnlyWhenTheChipIsOfAnotherSite()
              QStringLiteral("10 of the site's 10 keys and codes, and 4 more (entry %1)").arg(matches->first().entry));
 
     int asked = 0;
-    SiteGuard guard(DirectAccess(archive), [&](const SiteClash&) {
+    SiteGuard guard([&](const SiteClash&) {
         ++asked;
         return false;
     });
