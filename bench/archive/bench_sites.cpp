@@ -3,6 +3,7 @@
 // with five reads of a PKU-630 controller (the largest record read from a 24C64) made over the
 // years, a few keys added each time. Prints figures; asserts nothing.
 
+#include "archive/ArchiveRecorder.h"
 #include "archive/ImageContent.h"
 #include "archive/SiteMatching.h"
 #include "archive/SiteStore.h"
@@ -52,6 +53,7 @@ int main(int argc, char* argv[])
     QTextStream out(stdout);
     ChipArchive archive(ParseArchiveLocation(data.filePath("archive.sqlite")));
     SiteStore sites(archive);
+    ArchiveRecorder recorder(archive, [&out](const QString& failure, const QString&) { out << failure << '\n'; });
     const QString chip = QLatin1String(ChipName(Chip));
     const QString type = TypeText(Type);
     QString last;
@@ -68,7 +70,7 @@ int main(int argc, char* argv[])
             entry.type = type;
             entry.source = ArchiveSource::Read;
             entry.site = site->site;
-            archive.Add(entry, BuildingImage(building, 40 + 5 * read));
+            recorder.keepRead(entry, BuildingImage(building, 40 + 5 * read));
         }
     }
     const QByteArray readAgain = BuildingImage(Sites, 70);
