@@ -194,7 +194,7 @@ void ArchiveDialog::Refresh()
     model_->setFilter(filter, [filter, language] {
         QList<ArchiveEntry> waiting;
         for (const ArchiveEntry& entry : EntriesKeptAsFallback(language))
-            if (FilterFinds(filter, entry.note, entry.type)) waiting.append(entry);
+            if (FilterFinds(filter, entry.note, entry.type, entry.site)) waiting.append(entry);
         return waiting;
     });
     SelectionChanged();

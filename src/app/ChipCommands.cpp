@@ -9,6 +9,7 @@
 #include "archive/ArchiveWorker.h"
 #include "archive/BackedUpWrite.h"
 #include "archive/EntryType.h"
+#include "archive/SiteGuard.h"
 #include "codecs/CodecTables.h"
 #include "codecs/ImageFiles.h"
 #include "documents/WritePreview.h"
@@ -273,7 +274,7 @@ void ChipCommands::Restore(const ArchiveEntry& entry, const QByteArray& image)
     // An entry not yet taken into the archive is named by the file that holds it.
     const QString origin =
         entry.fallbackFile.isEmpty() ? QStringLiteral("archive entry %1").arg(entry.id) : entry.fallbackFile;
-    Send({*chip, image, type, intended ? layout : nullptr, intended.get(), origin});
+    Send({*chip, image, type, intended ? layout : nullptr, intended.get(), origin, entry.site});
 }
 
 void ChipCommands::RestoreAfterStop(const Sending& stopped, const BackedUpWriteResult& result)
@@ -323,6 +324,13 @@ bool ChipCommands::Send(const Sending& sending)
     };
     if (host_.session.PreviewWrite())
         questions.confirmWrite = [&](const QByteArray& chipContent) { return ConfirmWrite(sending, chipContent); };
+    // Before the preview: a document of one site is not written into another's chip unasked.
+    SiteGuard guard(
+        [&](const SiteClash& clash) { return AskToWriteToOtherSite(host_.session.Prompter(), clash, language); });
+    const GuardedWrite guarded{QString::fromLatin1(chipName), TypeText(sending.type), sending.image, sending.site};
+    questions.allowReplacing = [&](const QByteArray& chipContent) {
+        return guard.allows(guarded, chipContent, archive);
+    };
     const BackedUpWriteResult result =
         RunBackedUpWrite(host_.link, host_.progress, language, archive, request, questions);
     if (result.written == TransferResult::Stopped) {

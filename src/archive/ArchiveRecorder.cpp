@@ -50,15 +50,30 @@ bool ArchiveRecorder::keep(ArchiveEntry entry, const QByteArray& image, std::opt
 bool ArchiveRecorder::keepRead(const ArchiveEntry& entry, const QByteArray& image)
 {
     // The read is journalled in the entry's own commit: one wait for the disk instead of two.
-    const JournalEntry read{
+    JournalEntry read{
         0, {}, JournalOperation::Read, entry.chip, entry.type, JournalResult::Done, ChipArchive::Sha256(image)};
+    read.site = entry.site;
     return keep(entry, image, read);
 }
 
-void ArchiveRecorder::journal(const QString& operation, const QString& chip, const QString& type, const QString& result,
-                              const QString& sha256)
+bool ArchiveRecorder::consult(const std::function<bool(ChipArchive&)>& call)
 {
-    const JournalEntry row{0, {}, operation, chip, type, result, sha256};
+    if (!unusable_.isEmpty()) return false;
+    bool done = false;
+    QString failure;
+    archive_([&](ChipArchive& archive) {
+        done = call(archive);
+        if (!done) failure = archive.lastFailure();
+    });
+    if (!done) unusable_ = failure;
+    return done;
+}
+
+void ArchiveRecorder::journal(const QString& operation, const QString& chip, const QString& type, const QString& result,
+                              const QString& sha256, const QString& site)
+{
+    JournalEntry row{0, {}, operation, chip, type, result, sha256};
+    row.site = site;
     ArchiveResult kept;
     QString failure;
     archive_([&](ChipArchive& archive) {

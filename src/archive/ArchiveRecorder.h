@@ -34,9 +34,14 @@ public:
     bool keepRead(const ArchiveEntry& entry, const QByteArray& image);
     // Where the last image kept went: its entry's id, or where it was kept instead (id 0).
     const ArchiveResult& lastKept() const { return lastKept_; }
-    // One row of the journal of chip operations.
+    // Runs `call` on the archive, unless the archive failed earlier in this command; `call` returns
+    // false when the archive failed it (lastFailure()). The archive is then not tried again in
+    // this command, and its failure is said with the command's next image, kept elsewhere. False
+    // when not run or failed.
+    bool consult(const std::function<bool(ChipArchive&)>& call);
+    // One row of the journal of chip operations, naming the site the chip is of when known.
     void journal(const QString& operation, const QString& chip, const QString& type, const QString& result,
-                 const QString& sha256 = {});
+                 const QString& sha256 = {}, const QString& site = {});
 
 private:
     bool keep(ArchiveEntry entry, const QByteArray& image, std::optional<JournalEntry> operation);
@@ -55,12 +60,16 @@ namespace JournalOperation {
 inline const QString Read = QStringLiteral("read");
 inline const QString Write = QStringLiteral("write");
 inline const QString Check = QStringLiteral("check");
+// The question before writing a document of one site into the chip of another, and its answer.
+inline const QString OtherSite = QStringLiteral("write-to-other-site");
 } // namespace JournalOperation
 
 namespace JournalResult {
 inline const QString Done = QStringLiteral("done");
 inline const QString Failed = QStringLiteral("failed");
-inline const QString Stopped = QStringLiteral("stopped"); // by the user, under way
+inline const QString Stopped = QStringLiteral("stopped");     // by the user, under way
+inline const QString Confirmed = QStringLiteral("confirmed"); // the user answered yes: the write went on
+inline const QString Refused = QStringLiteral("refused");     // no: nothing was written
 } // namespace JournalResult
 
 // A warning shown as a message box of `prompts` in `language`.

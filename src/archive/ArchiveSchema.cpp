@@ -105,6 +105,10 @@ const QList<SchemaStep>& Steps()
           "CREATE INDEX IF NOT EXISTS site_revisions_by_site ON site_revisions (site_uuid, time)"}},
         // Notes indexed on PostgreSQL with their spaces and punctuation, as SQLite's index holds them.
         {5, NoteIndexStatements(ArchiveLocation::Kind::SQLite), NoteIndexStatements(ArchiveLocation::Kind::PostgreSQL)},
+        // A site's history: the chip operations of its controller, found without reading the journal.
+        {6,
+         {"CREATE INDEX IF NOT EXISTS journal_by_site ON journal (site_uuid, time)"},
+         {"CREATE INDEX IF NOT EXISTS journal_by_site ON journal (site_uuid, time)"}},
     };
     // clang-format on
     return steps;

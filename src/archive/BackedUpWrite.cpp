@@ -47,7 +47,7 @@ std::optional<QByteArray> ReadContent(ProgrammerLink& link, TransferProgress& pr
     stopped = read == TransferResult::Stopped;
     if (!content && !stopped)
         archive.journal(JournalOperation::Read, QString::fromLatin1(request.chip.name), request.type,
-                        JournalResult::Failed);
+                        JournalResult::Failed, {}, request.site);
     return content;
 }
 
@@ -60,6 +60,7 @@ bool Keep(ArchiveRecorder& archive, const BackedUpWriteRequest& request, const Q
     entry.type = request.type;
     entry.source = source;
     entry.file = request.file;
+    entry.site = request.site;
     return archive.keepRead(entry, content);
 }
 
@@ -106,7 +107,8 @@ BackedUpWriteResult RunBackedUpWrite(ProgrammerLink& link, TransferProgress& pro
         if (!content) {
             missing = BackupMissing::ReadFailed;
         } else {
-            const bool goOn = !questions.confirmWrite || questions.confirmWrite(*content);
+            const bool goOn = (!questions.allowReplacing || questions.allowReplacing(*content)) &&
+                              (!questions.confirmWrite || questions.confirmWrite(*content));
             const bool kept =
                 Keep(archive, request, goOn ? request.backupSource : ArchiveSource::BeforeWriteNotMade, *content);
             if (!goOn) return Finish(link, progress, TransferResult::Cancelled);
@@ -139,7 +141,7 @@ BackedUpWriteResult RunBackedUpWrite(ProgrammerLink& link, TransferProgress& pro
                     written                                     ? JournalResult::Done
                     : result.written == TransferResult::Stopped ? JournalResult::Stopped
                                                                 : JournalResult::Failed,
-                    sha256);
+                    sha256, request.site);
     // The check reads the chip back on the port the write used.
     progress.close();
     if (!written || !request.verify) {
@@ -152,6 +154,6 @@ BackedUpWriteResult RunBackedUpWrite(ProgrammerLink& link, TransferProgress& pro
                     !result.check->readBack   ? JournalResult::Failed
                     : result.check->matches() ? ArchiveCheck::Matched
                                               : ArchiveCheck::Differs,
-                    sha256);
+                    sha256, request.site);
     return result;
 }

@@ -24,6 +24,7 @@ struct BackedUpWriteRequest {
     QString backupSource; // ArchiveSource of the chip's content before the write
     bool backup = true;   // the chip's content is read and archived first
     bool verify = false;  // the written chip is read back and compared
+    QString site{};       // the site the chip is of, as the user named it; empty when not known
 };
 
 // Why the chip's content before the write is missing.
@@ -36,6 +37,10 @@ struct BackedUpWriteQuestions {
     // and the chip is read only for a backup. The content is archived after the answer; after a
     // false one as read before a write that was not made.
     std::function<bool(const QByteArray& chipContent)> confirmWrite;
+    // Asked before the preview whether the chip's content may be replaced at all (the guard
+    // against writing another site's document into this chip); false stops the write as a false
+    // preview answer does. Unset: not asked.
+    std::function<bool(const QByteArray& chipContent)> allowReplacing{};
 };
 
 // Asks in a message box whether to write without the missing backup; true writes.

@@ -137,6 +137,11 @@ void Complete(ArchiveEntry& entry, const QByteArray& image, std::optional<Journa
 
 } // namespace
 
+bool RunArchiveStatement(QSqlQuery& query, const QString& statement, const QVariantList& values)
+{
+    return Run(query, statement, values);
+}
+
 QString KeptElsewhereText(const ArchiveResult& result, Language language)
 {
     if (!result.localArchive.isEmpty() && result.localEntry != 0)
@@ -486,6 +491,8 @@ bool ChipArchive::EachEntry(const ArchiveFilter& filter, const ListingRange& ran
         query.finish();
         return query.lastError().isValid() ? fail(query.lastError().text()) : true;
     };
+    // A site's entries are found through their index at once.
+    if (!filter.site.isEmpty()) return each(EntryListingSql(location_.kind, EntryColumns, filter, range), row);
     // The newest rows are read in chunks of a bounded size, so that a server starts at the newest
     // row instead of sorting them all first, and checked against the filter here: a search that
     // finds many entries fills its page from the first rows. One that finds few goes on through
@@ -507,7 +514,7 @@ bool ChipArchive::EachEntry(const ArchiveFilter& filter, const ListingRange& ran
             ++chunkRead;
             chunk.after = ListingKey{e.time, e.id};
             if (sampling) noteParts.count(e.note);
-            if (!FilterFinds(filter, e.note, e.type)) return true;
+            if (!FilterFinds(filter, e.note, e.type, e.site)) return true;
             ++found;
             stopped = !row(e) || --left == 0;
             return !stopped;
@@ -524,8 +531,9 @@ bool ChipArchive::EachEntry(const ArchiveFilter& filter, const ListingRange& ran
     rest.limit = left > 0 ? int(left) : 0;
     // Asked for parts of the note text, the index gives entries the filter does not find as well:
     // those are passed over here.
-    return each(EntryListingSql(location_.kind, EntryColumns, filter, rest, noteParts.rarest()),
-                [&](const ArchiveEntry& e) { return !FilterFinds(filter, e.note, e.type) || (row(e) && --left != 0); });
+    return each(
+        EntryListingSql(location_.kind, EntryColumns, filter, rest, noteParts.rarest()),
+        [&](const ArchiveEntry& e) { return !FilterFinds(filter, e.note, e.type, e.site) || (row(e) && --left != 0); });
 }
 
 std::optional<ArchiveEntry> ChipArchive::Entry(qint64 id)
@@ -794,4 +802,24 @@ bool ChipArchive::EachJournalRow(const ListingRange& range, const std::function<
         query.finish();
         if (read < chunk.limit) return true;
     }
+}
+
+bool ChipArchive::RunStatements(const std::function<bool(QSqlQuery&)>& statements, bool change, const QString& refusal)
+{
+    if (!open()) return false;
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    const ServerCallBound bound(db);
+    QSqlQuery query(db);
+    const bool ran = (!change || db.transaction()) && statements(query);
+    query.finish();
+    if (ran && (!change || db.commit())) return true;
+    if (!ran && change && query.lastError().nativeErrorCode() == PermissionDenied) {
+        refuse(refusal);
+        db.rollback();
+    } else if (change) {
+        failAndRollBack(db, query, bound.expired());
+    } else {
+        failStatement(query, bound.expired());
+    }
+    return false;
 }

@@ -105,6 +105,9 @@ struct ArchiveCheckBatches {
     int entries = 20000;
 };
 
+// Prepares `statement`, binds `values` in order (a null text as an empty one) and runs it.
+bool RunArchiveStatement(QSqlQuery& query, const QString& statement, const QVariantList& values = {});
+
 class ChipArchive {
 public:
     explicit ChipArchive(ArchiveLocation location, Language language = Language::English);
@@ -161,6 +164,17 @@ public:
     // Takes every schema step missing and, on a server, sets up the technicians' role, grants and
     // row policies (ArchiveAccessScript); run by the owner of the tables.
     ArchiveResult Initialise();
+
+    // The archive's further tables (its sites) worked on this archive's connection, opened as every
+    // operation opens it: `statements` runs within the call bound, in one checked transaction when
+    // `change` is set, and returns false when a statement failed. False, with lastFailure(), when
+    // the archive cannot be used or a statement failed; a change this login may not make is said
+    // with `refusal`.
+    bool RunStatements(const std::function<bool(QSqlQuery&)>& statements, bool change, const QString& refusal = {});
+    // Who makes a row: the database login (known once the archive is open), the technician and
+    // the machine as configured.
+    const QString& login() const { return login_; }
+    const ArchiveAuthor& author() const { return author_; }
 
     // Why the last operation failed, naming the database; empty after a success.
     const QString& lastFailure() const { return lastFailure_; }

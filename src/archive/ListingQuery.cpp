@@ -105,9 +105,10 @@ ListingSql Select(const QString& columns, const QString& table, const Conditions
 
 } // namespace
 
-bool FilterFinds(const ArchiveFilter& filter, const QString& note, const QString& type)
+bool FilterFinds(const ArchiveFilter& filter, const QString& note, const QString& type, const QString& site)
 {
-    return note.contains(filter.noteText, Qt::CaseInsensitive) && type.contains(filter.type, Qt::CaseInsensitive);
+    return note.contains(filter.noteText, Qt::CaseInsensitive) && type.contains(filter.type, Qt::CaseInsensitive) &&
+           (filter.site.isEmpty() || filter.site == site);
 }
 
 ListingSql EntryListingSql(ArchiveLocation::Kind kind, const QString& columns, const ArchiveFilter& filter,
@@ -118,6 +119,7 @@ ListingSql EntryListingSql(ArchiveLocation::Kind kind, const QString& columns, c
     QStringList ftsPhrases;
     AddSearch(where, ftsPhrases, kind, QStringLiteral("note"), filter.noteText, noteParts);
     AddSearch(where, ftsPhrases, kind, QStringLiteral("type"), filter.type);
+    if (!filter.site.isEmpty()) where.add(QStringLiteral("site_uuid = ?"), {filter.site});
     if (!ftsPhrases.isEmpty())
         where.add(QStringLiteral("id IN (SELECT rowid FROM entry_search WHERE entry_search MATCH ?)"),
                   {ftsPhrases.join(QStringLiteral(" AND "))});

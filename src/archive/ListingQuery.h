@@ -13,15 +13,17 @@
 
 #include <optional>
 
-// Entries whose note contains `noteText` and whose type contains `type` (letter case ignored);
-// empty texts match every entry.
+// Entries whose note contains `noteText` and whose type contains `type` (letter case ignored),
+// of the site `site` (its identifier); empty texts match every entry.
 struct ArchiveFilter {
     QString noteText;
     QString type;
+    QString site{};
 };
 
-// Whether an entry's note and type hold the filter's texts, letter case ignored.
-bool FilterFinds(const ArchiveFilter& filter, const QString& note, const QString& type);
+// Whether an entry's note and type hold the filter's texts, letter case ignored, and the entry is
+// of the filter's site.
+bool FilterFinds(const ArchiveFilter& filter, const QString& note, const QString& type, const QString& site);
 
 // A row's place in a listing: newest first, the greater id first among rows of the same time.
 struct ListingKey {

@@ -21,6 +21,8 @@ const QString JsonFlag = QStringLiteral("--json");
 const QString PortOption = QStringLiteral("--port");
 const QString LimitOption = QStringLiteral("--limit");
 const QString SinceOption = QStringLiteral("--since");
+const QString SiteOption = QStringLiteral("--site");
+const QString ToOtherSiteFlag = QStringLiteral("--to-other-site");
 
 QString TimeText(const QDateTime& time) { return time.toString(Qt::ISODateWithMs); }
 
@@ -68,19 +70,28 @@ std::optional<QByteArray> EntryImage(ChipArchive& archive, const ArchiveEntry& e
 
 QJsonObject EntryJson(const ArchiveEntry& entry)
 {
-    return {{"id", entry.id},          {"time", TimeText(entry.time)}, {"chip", entry.chip},
-            {"type", entry.type},      {"source", entry.source},       {"file", entry.file},
-            {"check", entry.check},    {"version", entry.version},     {"sha256", entry.sha256},
-            {"note", entry.note},      {"login", entry.login},         {"technician", entry.technician},
-            {"machine", entry.machine}};
+    return {{"id", entry.id},           {"time", TimeText(entry.time)},
+            {"chip", entry.chip},       {"type", entry.type},
+            {"source", entry.source},   {"file", entry.file},
+            {"check", entry.check},     {"version", entry.version},
+            {"sha256", entry.sha256},   {"note", entry.note},
+            {"login", entry.login},     {"technician", entry.technician},
+            {"machine", entry.machine}, {"site", entry.site}};
 }
 
 QJsonObject JournalJson(const JournalEntry& row)
 {
-    return {{"id", row.id},          {"time", TimeText(row.time)}, {"operation", row.operation},
-            {"chip", row.chip},      {"type", row.type},           {"result", row.result},
-            {"sha256", row.sha256},  {"login", row.login},         {"technician", row.technician},
-            {"machine", row.machine}};
+    return {{"id", row.id},
+            {"time", TimeText(row.time)},
+            {"operation", row.operation},
+            {"chip", row.chip},
+            {"type", row.type},
+            {"result", row.result},
+            {"sha256", row.sha256},
+            {"login", row.login},
+            {"technician", row.technician},
+            {"machine", row.machine},
+            {"site", row.site}};
 }
 
 // --limit N and --since DATE; nothing, and said, when one of them is not understood. A date
@@ -115,20 +126,23 @@ int ListingEnd(bool listed, ChipArchive& archive) { return listed ? ExitDone : A
 int RunList(const QStringList& args)
 {
     const QString usage =
-        QStringLiteral("archive list [--json] [--note TEXT] [--type TYPE] [--limit N] [--since DATE]");
-    const CommandLine line(args, {QStringLiteral("--note"), QStringLiteral("--type"), LimitOption, SinceOption},
-                           {JsonFlag});
+        QStringLiteral("archive list [--json] [--note TEXT] [--type TYPE] [--site SITE] [--limit N] [--since DATE]");
+    const CommandLine line(
+        args, {QStringLiteral("--note"), QStringLiteral("--type"), SiteOption, LimitOption, SinceOption}, {JsonFlag});
     if (const auto status = CheckInvocation(line, 0, usage, false)) return *status;
     const auto range = RangeOptions(line);
     if (!range) return ExitBadArguments;
     CliArchive cli;
-    const ArchiveFilter filter{line.value(QStringLiteral("--note")), line.value(QStringLiteral("--type"))};
+    int status = ExitDone;
+    const auto site = cli.site(line.value(SiteOption), true, &status);
+    if (!site) return status;
+    const ArchiveFilter filter{line.value(QStringLiteral("--note")), line.value(QStringLiteral("--type")), *site};
     // Entries the archive could not take wait in fallback files for the next archive that opens;
     // they are listed first, marked, and listed even when the archive cannot be used.
     cli.archive().Open();
     QList<ArchiveEntry> waiting;
     for (const ArchiveEntry& entry : EntriesKeptAsFallback(CliLanguage))
-        if (FilterFinds(filter, entry.note, entry.type)) waiting.append(entry);
+        if (FilterFinds(filter, entry.note, entry.type, entry.site)) waiting.append(entry);
     StreamedOutput out;
     if (line.has(JsonFlag)) {
         for (const ArchiveEntry& entry : waiting) {
@@ -175,7 +189,7 @@ int RunShow(const QStringList& args)
     const QJsonObject fields = EntryJson(*entry);
     QTextStream out(stdout);
     for (const char* name : {"id", "time", "chip", "type", "source", "file", "check", "version", "sha256", "note",
-                             "login", "technician", "machine"})
+                             "login", "technician", "machine", "site"})
         out << name << ": " << PrintableText(fields.value(QLatin1String(name)).toVariant().toString()) << '\n';
     return ExitDone;
 }
@@ -196,9 +210,11 @@ int RunExport(const QStringList& args)
 
 int RunRestore(const QStringList& args)
 {
-    const QString usage = QStringLiteral("archive restore ID CHIP [--verify] [--no-backup] [--port PATH] [--trace]");
-    const CommandLine line(args, {PortOption},
-                           {QStringLiteral("--verify"), QStringLiteral("--no-backup"), QStringLiteral("--trace")});
+    const QString usage = QStringLiteral("archive restore ID CHIP [--verify] [--no-backup] [--site SITE] "
+                                         "[--to-other-site] [--port PATH] [--trace]");
+    const CommandLine line(
+        args, {PortOption, SiteOption},
+        {QStringLiteral("--verify"), QStringLiteral("--no-backup"), QStringLiteral("--trace"), ToOtherSiteFlag});
     if (const auto status = CheckInvocation(line, 2, usage, false)) return *status;
     const ProgrammerChip* chip = FindChip(line.positional()[1]);
     if (!chip || !chip->write.exists())
@@ -217,9 +233,13 @@ int RunRestore(const QStringList& args)
     if (!image) return status;
     const QString origin = QStringLiteral("archive entry %1").arg(entry->id);
     if (!FitsChip(image->size(), origin, *chip)) return ExitInputRefused;
+    const auto site = cli.site(line.value(SiteOption), false, &status);
+    if (!site) return status;
+    // The entry's image is of the entry's site, whatever it holds.
     return WriteChipWithBackup({chip, *image, origin, origin, line.value(PortOption),
                                 line.has(QStringLiteral("--trace")), line.has(QStringLiteral("--verify")),
-                                !line.has(QStringLiteral("--no-backup"))});
+                                !line.has(QStringLiteral("--no-backup")), *site, entry->site,
+                                line.has(ToOtherSiteFlag)});
 }
 
 // Every image checked against its SHA-256; the entries whose image is damaged or missing are
@@ -356,10 +376,11 @@ int RunArchive(const QStringList& args)
 
 constexpr std::array<CliCommand, 1> Commands{{
     {"archive",
-     "archive list [--json] [--note TEXT] [--type TYPE] [--limit N] [--since DATE]\n"
+     "archive list [--json] [--note TEXT] [--type TYPE] [--site SITE] [--limit N] [--since DATE]\n"
      "  kavro-cli archive show ID\n"
      "  kavro-cli archive export ID -o OUT.bin\n"
-     "  kavro-cli archive restore ID CHIP [--verify] [--no-backup] [--port PATH] [--trace]\n"
+     "  kavro-cli archive restore ID CHIP [--verify] [--no-backup] [--site SITE] [--to-other-site] [--port PATH] "
+     "[--trace]\n"
      "  kavro-cli archive note ID TEXT\n"
      "  kavro-cli archive log [--json] [--limit N] [--since DATE]\n"
      "  kavro-cli archive delete ID\n"

@@ -2,6 +2,7 @@
 // chip into a raw dump, write a dump into a chip, compare a chip with a dump.
 
 #include "archive/BackedUpWrite.h"
+#include "archive/SiteGuard.h"
 #include "cli/ChipWrite.h"
 #include "cli/CliArchive.h"
 #include "cli/CliCommand.h"
@@ -44,17 +45,21 @@ const QString PortOption = QStringLiteral("--port");
 const QString TraceOption = QStringLiteral("--trace");
 const QString VerifyOption = QStringLiteral("--verify");
 const QString NoBackupOption = QStringLiteral("--no-backup");
+const QString SiteOption = QStringLiteral("--site");
+const QString ToOtherSiteOption = QStringLiteral("--to-other-site");
 
 // The options of a chip command after its name: --port and --trace everywhere, -o where the
-// command writes a file, --verify and --no-backup where it writes a chip. A wrong option is
-// reported.
-std::optional<CommandLine> ParseChipOptions(const QStringList& args, bool acceptsOutput, bool writesChip)
+// command writes a file, --site where it is archived or journalled, --verify, --no-backup and
+// --to-other-site where it writes a chip. A wrong option is reported.
+std::optional<CommandLine> ParseChipOptions(const QStringList& args, bool acceptsOutput, bool writesChip,
+                                            bool archived = true)
 {
     QStringList valueOptions{PortOption};
     if (acceptsOutput) valueOptions << OutOption;
+    if (archived) valueOptions << SiteOption;
     // A shell never shows the insert-chip question; --yes is accepted for scripts.
     QStringList flags{TraceOption, QStringLiteral("--yes"), QStringLiteral("-y")};
-    if (writesChip) flags << VerifyOption << NoBackupOption;
+    if (writesChip) flags << VerifyOption << NoBackupOption << ToOtherSiteOption;
     CommandLine line(args, valueOptions, flags);
     if (line.fault() == ArgumentFault::MissingValue)
         Fail(ExitBadArguments, QStringLiteral("%1 needs a value").arg(line.faultyOption()));
@@ -139,14 +144,33 @@ public:
         return ReadWholeChip(link_, chip.read, progress, CliLanguage, result);
     }
 
-    BackedUpWriteResult writeChip(const ChipWriteRequest& request, CliArchive& archive)
+    // `refusedForSite` is set when the chip was found of another site than the image and the
+    // write was not made.
+    BackedUpWriteResult writeChip(const ChipWriteRequest& request, CliArchive& archive, bool& refusedForSite)
     {
+        refusedForSite = false;
         if (!open() || !link_.CheckAdapter(CliLanguage)) return {};
         TerminalProgress progress;
         const BackedUpWriteRequest write{
-            *request.chip,  request.image, {}, request.archivedAs, ArchiveSource::CliBeforeWrite,
-            request.backup, request.verify};
-        return RunBackedUpWrite(link_, progress, CliLanguage, archive.recorder(), write, {ReportMissingBackup, {}});
+            *request.chip,  request.image,  {},          request.archivedAs, ArchiveSource::CliBeforeWrite,
+            request.backup, request.verify, request.site};
+        SiteGuard guard([&](const SiteClash& clash) {
+            QTextStream err(stderr);
+            err << "kavro-cli: " << SiteClashText(clash, CliLanguage);
+            if (request.toOtherSite) {
+                err << " Written all the same (--to-other-site).\n";
+                return true;
+            }
+            err << " Nothing was written (--to-other-site writes it all the same).\n";
+            refusedForSite = true;
+            return false;
+        });
+        const GuardedWrite guarded{QString::fromLatin1(request.chip->name), {}, request.image, request.documentSite};
+        BackedUpWriteQuestions questions{ReportMissingBackup, {}};
+        questions.allowReplacing = [&](const QByteArray& chipContent) {
+            return guard.allows(guarded, chipContent, archive.recorder());
+        };
+        return RunBackedUpWrite(link_, progress, CliLanguage, archive.recorder(), write, questions);
     }
 
     VerifyResult verifyChip(const ProgrammerChip& chip, const QByteArray& dump)
@@ -227,7 +251,7 @@ void ReportComparison(const QByteArray& dump, const VerifyResult& result, const 
 
 int RunPorts(const QStringList& args)
 {
-    const auto parsed = ParseChipOptions(args, false, false);
+    const auto parsed = ParseChipOptions(args, false, false, false);
     if (!parsed || !parsed->positional().isEmpty()) return ExitBadArguments;
     ProgrammerSession session(parsed->value(PortOption), parsed->has(TraceOption));
     const auto ports = session.ports().ports();
@@ -254,7 +278,7 @@ int RunPorts(const QStringList& args)
 
 int RunVersion(const QStringList& args)
 {
-    const auto parsed = ParseChipOptions(args, false, false);
+    const auto parsed = ParseChipOptions(args, false, false, false);
     if (!parsed || !parsed->positional().isEmpty()) return ExitBadArguments;
     ProgrammerSession session(parsed->value(PortOption), parsed->has(TraceOption));
     if (!session.find()) return ExitDeviceFailure;
@@ -273,27 +297,32 @@ int RunRead(const QStringList& args)
     }
     const ProgrammerChip* chip = ChipArgument(parsed->positional()[0]);
     if (!chip) return ExitBadArguments;
+    // A site that is not there is the user's mistake, said before the chip is read.
+    CliArchive archive;
+    int status = ExitDone;
+    const auto site = archive.site(parsed->value(SiteOption), false, &status);
+    if (!site) return status;
     ProgrammerSession session(parsed->value(PortOption), parsed->has(TraceOption));
     if (!session.find()) return ExitDeviceFailure;
     TransferResult read = TransferResult::Failed;
     const auto image = session.readChip(*chip, read);
-    CliArchive archive;
     if (read == TransferResult::Stopped) {
-        archive.journal(JournalOperation::Read, chip->name, JournalResult::Stopped);
+        archive.journal(JournalOperation::Read, chip->name, JournalResult::Stopped, {}, *site);
         QTextStream(stderr) << "kavro-cli: stopped (Ctrl+C); nothing was written to " << parsed->value(OutOption)
                             << " and nothing was archived\n";
         return ExitStopped;
     }
     if (!image) {
-        archive.journal(JournalOperation::Read, chip->name, JournalResult::Failed);
+        archive.journal(JournalOperation::Read, chip->name, JournalResult::Failed, {}, *site);
         return ExitDeviceFailure;
     }
     // The dump replaces the output file only once it is complete.
-    const int status = WriteOutput(WriteFileSafely(parsed->value(OutOption), *image));
+    status = WriteOutput(WriteFileSafely(parsed->value(OutOption), *image));
     ArchiveEntry entry;
     entry.chip = chip->name;
     entry.source = ArchiveSource::CliRead;
     entry.file = QFileInfo(parsed->value(OutOption)).absoluteFilePath();
+    entry.site = *site;
     archive.recorder().keepRead(entry, *image);
     return status;
 }
@@ -322,21 +351,21 @@ std::optional<std::pair<const ProgrammerChip*, QByteArray>> ChipAndDump(const Co
 
 // The check reads the chip back where it is, without asking for it again.
 int CheckChip(ProgrammerSession& session, const ProgrammerChip& chip, const QByteArray& dump, const QString& path,
-              CliArchive& archive)
+              CliArchive& archive, const QString& site)
 {
     const VerifyResult result = session.verifyChip(chip, dump);
     const QString sha256 = ChipArchive::Sha256(dump);
     if (result.stopped) {
-        archive.journal(JournalOperation::Check, chip.name, JournalResult::Stopped, sha256);
+        archive.journal(JournalOperation::Check, chip.name, JournalResult::Stopped, sha256, site);
         QTextStream(stderr) << "kavro-cli: stopped (Ctrl+C); the chip was not checked\n";
         return ExitStopped;
     }
     if (!result.readBack) {
-        archive.journal(JournalOperation::Check, chip.name, JournalResult::Failed, sha256);
+        archive.journal(JournalOperation::Check, chip.name, JournalResult::Failed, sha256, site);
         return ExitDeviceFailure;
     }
     archive.journal(JournalOperation::Check, chip.name,
-                    result.matches() ? ArchiveCheck::Matched : ArchiveCheck::Differs, sha256);
+                    result.matches() ? ArchiveCheck::Matched : ArchiveCheck::Differs, sha256, site);
     ReportComparison(dump, result, path);
     return result.matches() ? ExitDone : ExitChipDiffers;
 }
@@ -349,9 +378,20 @@ int RunWrite(const QStringList& args)
     const auto chipAndDump = ChipAndDump(*parsed, true, &status);
     if (!chipAndDump) return status;
     const QString& path = parsed->positional()[1];
-    return WriteChipWithBackup({chipAndDump->first, chipAndDump->second, path, QFileInfo(path).absoluteFilePath(),
-                                parsed->value(PortOption), parsed->has(TraceOption), parsed->has(VerifyOption),
-                                !parsed->has(NoBackupOption)});
+    CliArchive archive;
+    const auto site = archive.site(parsed->value(SiteOption), false, &status);
+    if (!site) return status;
+    return WriteChipWithBackup({chipAndDump->first,
+                                chipAndDump->second,
+                                path,
+                                QFileInfo(path).absoluteFilePath(),
+                                parsed->value(PortOption),
+                                parsed->has(TraceOption),
+                                parsed->has(VerifyOption),
+                                !parsed->has(NoBackupOption),
+                                *site,
+                                {},
+                                parsed->has(ToOtherSiteOption)});
 }
 
 int RunVerify(const QStringList& args)
@@ -361,19 +401,22 @@ int RunVerify(const QStringList& args)
     int status = ExitDone;
     const auto chipAndDump = ChipAndDump(*parsed, false, &status);
     if (!chipAndDump) return status;
+    CliArchive archive;
+    const auto site = archive.site(parsed->value(SiteOption), false, &status);
+    if (!site) return status;
     ProgrammerSession session(parsed->value(PortOption), parsed->has(TraceOption));
     if (!session.find()) return ExitDeviceFailure;
-    CliArchive archive;
-    return CheckChip(session, *chipAndDump->first, chipAndDump->second, parsed->positional()[1], archive);
+    return CheckChip(session, *chipAndDump->first, chipAndDump->second, parsed->positional()[1], archive, *site);
 }
 
 
 constexpr std::array<CliCommand, 5> Commands{{
     {"ports", "ports [--port PATH]", RunPorts},
     {"version", "version [--port PATH] [--trace]", RunVersion},
-    {"read", "read CHIP -o OUT.bin [--port PATH] [--trace]", RunRead},
-    {"write", "write CHIP IN.bin [--verify] [--no-backup] [--port PATH] [--trace]", RunWrite},
-    {"verify", "verify CHIP IN.bin [--port PATH] [--trace]", RunVerify},
+    {"read", "read CHIP -o OUT.bin [--site SITE] [--port PATH] [--trace]", RunRead},
+    {"write", "write CHIP IN.bin [--verify] [--no-backup] [--site SITE] [--to-other-site] [--port PATH] [--trace]",
+     RunWrite},
+    {"verify", "verify CHIP IN.bin [--site SITE] [--port PATH] [--trace]", RunVerify},
 }};
 
 } // namespace
@@ -405,7 +448,9 @@ int WriteChipWithBackup(const ChipWriteRequest& request)
     ProgrammerSession session(request.port, request.trace);
     if (!session.find()) return ExitDeviceFailure;
     CliArchive archive;
-    const BackedUpWriteResult result = session.writeChip(request, archive);
+    bool refusedForSite = false;
+    const BackedUpWriteResult result = session.writeChip(request, archive, refusedForSite);
+    if (refusedForSite) return ExitInputRefused;
     if (result.written == TransferResult::Stopped) {
         ReportStoppedWrite(*request.chip, result);
         return ExitStopped;

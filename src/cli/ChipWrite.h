@@ -19,9 +19,14 @@ struct ChipWriteRequest {
     bool trace = false;
     bool verify = false;
     bool backup = true;
+    QString site{};         // the site the chip is of, as the user named it; empty when not named
+    QString documentSite{}; // the site the image is of when known (an archive entry's); empty: by its content
+    // The image is written even into a chip of another site than its own.
+    bool toOtherSite = false;
 };
 
-// The exit status of the write.
+// The exit status of the write: ExitInputRefused (2) when the chip is of another site than the
+// image and toOtherSite is not set, nothing written, as for any image refused for that chip.
 int WriteChipWithBackup(const ChipWriteRequest& request);
 
 // The image of `path` when it fits the chip; a refusal has been reported when empty.

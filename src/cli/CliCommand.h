@@ -9,7 +9,8 @@
 enum ExitStatus : int {
     ExitDone = 0,
     ExitBadArguments = 1,   // unknown type or chip, a pairing with no codec, a bad option
-    ExitInputRefused = 2,   // unreadable or too short file, damaged data rejected
+    ExitInputRefused = 2,   // unreadable or too short file, damaged data rejected, a site not held
+                            // or an address of several, a dump of another site than the chip's refused
     ExitDeviceFailure = 3,  // no programmer, port busy, no answer, incompatible firmware
     ExitChipDiffers = 4,    // verify found the chip different from the dump; diff found differences;
                             // keys import refused some lines
@@ -38,3 +39,5 @@ std::span<const CliCommand> ChipCommands();
 std::span<const CliCommand> ReportCommands();
 // The chip archive and the journal of chip operations.
 std::span<const CliCommand> ArchiveCommands();
+// The sites (buildings' controllers) kept in the chip archive.
+std::span<const CliCommand> SiteCommands();

@@ -13,10 +13,10 @@
 namespace {
 
 // Every command of kavro-cli, in the order the usage lists them.
-std::array<std::span<const CliCommand>, 7> CommandGroups()
+std::array<std::span<const CliCommand>, 8> CommandGroups()
 {
-    return {DataCommands(),   DiffCommands(), FindCommands(),   KeysCommands(),
-            ReportCommands(), ChipCommands(), ArchiveCommands()};
+    return {DataCommands(),   DiffCommands(), FindCommands(),    KeysCommands(),
+            ReportCommands(), ChipCommands(), ArchiveCommands(), SiteCommands()};
 }
 
 void PrintUsage(QTextStream& out)

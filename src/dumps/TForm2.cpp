@@ -1,6 +1,7 @@
 #include "dumps/TForm2.h"
 
 #include "archive/BackedUpWrite.h"
+#include "archive/SiteGuard.h"
 #include "codecs/ImageFiles.h"
 #include "model/FileIO.h"
 #include "model/Prompts.h"
@@ -216,9 +217,15 @@ TransferResult TForm2::WriteChip(const ProgrammerChip& chip)
     // The backup is what the chip held, not the dump about to be written: its entry names no file.
     const BackedUpWriteRequest request{
         chip, *sent, {}, {}, ArchiveSource::ProgrammerModeBeforeWrite, backupBeforeWrite_, true};
-    const BackedUpWriteResult result = RunBackedUpWrite(
-        link_, *progress_, language_, archive, request,
-        {[this](BackupMissing missing) { return AskToWriteWithoutBackup(prompts_, missing, language_); }, {}});
+    // A dump of one site is not written into another's chip unasked.
+    SiteGuard guard([this](const SiteClash& clash) { return AskToWriteToOtherSite(prompts_, clash, language_); });
+    const GuardedWrite guarded{QString::fromLatin1(chip.name), {}, *sent, {}};
+    BackedUpWriteQuestions questions{
+        [this](BackupMissing missing) { return AskToWriteWithoutBackup(prompts_, missing, language_); }, {}};
+    questions.allowReplacing = [&](const QByteArray& chipContent) {
+        return guard.allows(guarded, chipContent, archive);
+    };
+    const BackedUpWriteResult result = RunBackedUpWrite(link_, *progress_, language_, archive, request, questions);
     if (result.written == TransferResult::Stopped) OfferRestore(chip, result);
     if (result.written != TransferResult::Completed) return result.written;
     if (result.check->stopped) {

@@ -2,6 +2,11 @@
 
 #include "archive/ArchiveFallback.h"
 #include "archive/RareTrigrams.h"
+#include "archive/SiteGuard.h"
+#include "codecs/CodecTables.h"
+#include "documents/PageTerms.h"
+#include "model/TableSpecs.h"
+#include "programmer/Chips.h"
 #include "support/TestFiles.h"
 
 #include <QCryptographicHash>
@@ -93,13 +98,48 @@ QList<qint64> IndexedSearch(const QString& location, const ArchiveFilter& filter
         for (const QVariant& value : listing.values) query.addBindValue(value);
         if (query.exec()) found.clear();
         while (query.next())
-            if (FilterFinds(filter, query.value(1).toString(), query.value(2).toString()))
+            if (FilterFinds(filter, query.value(1).toString(), query.value(2).toString(), {}))
                 found << query.value(0).toLongLong();
     });
     return found;
 }
 
 int CountImages(const QString& location) { return RunSql(location, {"SELECT COUNT(*) FROM images"}); }
+
+// The chip a type's documents are written into, with the layout they are written in.
+struct WrittenChip {
+    ChipKind chip;
+    const Layout* layout;
+};
+
+std::optional<WrittenChip> WrittenChipOf(TDeviceType type)
+{
+    for (const ChipKind chip : {ChipKind::C24C16, ChipKind::C24C64, ChipKind::DS1996}) {
+        const WriteEncoding encoding = WriteEncodingFor(chip, type);
+        if (encoding.step == WriteStep::Encode && ReadDecodingFor(chip, type))
+            return WrittenChip{chip, encoding.layout};
+    }
+    return std::nullopt;
+}
+
+// The image of a building's controller of `type`: `count` keys of building `building` in the key
+// cells of its page's first table, from key `first` on.
+QByteArray BuildingImage(TDeviceType type, const WrittenChip& written, int building, int count, int first = 0)
+{
+    auto store = std::make_unique<IntercomStore>();
+    ResetRecord(*store);
+    const TableSpec& spec = TableSpecOf(PageTables(type).front().table);
+    int placed = 0;
+    for (int row = 1; row <= spec.rows && placed < first + count; ++row)
+        for (int column = 1; column < spec.columns && placed < first + count; ++column)
+            if (const auto slot = SlotOfCell(spec, {column, row})) {
+                if (placed >= first)
+                    KeyOfSlot(*store, spec, *slot).bytes = {std::uint8_t(building), std::uint8_t(placed >> 8),
+                                                            std::uint8_t(placed), 0xFF};
+                ++placed;
+            }
+    return written.layout->encode(*store);
+}
 
 } // namespace
 
@@ -123,7 +163,8 @@ void ArchiveCases::init()
     // what it deletes.
     ChipArchive archive(ParseArchiveLocation(location_));
     QVERIFY2(archive.List(), qPrintable(archive.lastFailure()));
-    RunSql(location_, {"DELETE FROM journal", "DELETE FROM entries", "DELETE FROM images"});
+    RunSql(location_, {"DELETE FROM journal", "DELETE FROM entries", "DELETE FROM images", "DELETE FROM site_revisions",
+                       "DELETE FROM sites"});
     QCOMPARE(CountImages(location_), 0);
 }
 
@@ -454,4 +495,148 @@ void ArchiveCases::twoProgramsWritingAtOnceLoseNoEntry()
     QCOMPARE(archive.List({QStringLiteral("first "), {}})->size(), EachAdds);
     // The two programs wrote the same images: each is stored once.
     QCOMPARE(CountImages(location_), EachAdds);
+}
+
+void ArchiveCases::aSiteIsChangedByRevisionsAndFoundByItsAddress()
+{
+    ChipArchive archive(ParseArchiveLocation(location_));
+    SiteStore sites(archive);
+    const auto lesnaya = sites.Add(
+        {QStringLiteral("ул. Лесная, 12"), QStringLiteral("2"), QStringLiteral("PKU-512S"), QStringLiteral("у двери")});
+    QVERIFY2(lesnaya, qPrintable(archive.lastFailure()));
+    const auto pushkina = sites.Add({QStringLiteral("Pushkina 10"), {}, {}, {}});
+    QVERIFY(pushkina);
+    QVERIFY(lesnaya->site != pushkina->site);
+    QVERIFY(!lesnaya->login.isEmpty());
+
+    // Cyrillic addresses are searched without regard to letter case; the list is by address.
+    QCOMPARE(sites.List(QStringLiteral("ЛЕСНАЯ"))->size(), 1);
+    QCOMPARE(sites.List()->size(), 2);
+    QCOMPARE(sites.List()->at(0).details.address, QStringLiteral("Pushkina 10"));
+
+    // A change is a new revision naming the one it replaces; the newest is the site's, and every
+    // earlier one is kept.
+    const auto moved = sites.Revise(
+        lesnaya->site, {QStringLiteral("ул. Лесная, 12к1"), QStringLiteral("2"), QStringLiteral("PKU-512S"), {}});
+    QVERIFY2(moved, qPrintable(archive.lastFailure()));
+    QCOMPARE(moved->parent, lesnaya->uuid);
+    QCOMPARE(sites.Newest(lesnaya->site)->details.address, QStringLiteral("ул. Лесная, 12к1"));
+    const auto history = sites.History(lesnaya->site);
+    QVERIFY(history);
+    QCOMPARE(history->revisions.size(), 2);
+    QCOMPARE(history->revisions[1].details.note, QStringLiteral("у двери"));
+    QCOMPARE(sites.List()->size(), 2);
+
+    // A site is named by its identifier or by an address equal to the text; a site that is not
+    // there is nothing, not a failure.
+    QCOMPARE(sites.Named(lesnaya->site)->size(), 1);
+    QCOMPARE(sites.Named(QStringLiteral("pushkina 10"))->at(0).site, pushkina->site);
+    QCOMPARE(sites.Named(QStringLiteral("Pushkina"))->size(), 0);
+    QVERIFY(!sites.Newest(QStringLiteral("no such site")));
+    QVERIFY(archive.lastFailure().isEmpty());
+    QVERIFY(!sites.Revise(QStringLiteral("no such site"), {QStringLiteral("x"), {}, {}, {}}));
+}
+
+void ArchiveCases::aSitesHistoryHoldsItsOperationsAndTheirKeyCounts()
+{
+    ChipArchive archive(ParseArchiveLocation(location_));
+    SiteStore sites(archive);
+    const auto site =
+        sites.Add({QStringLiteral("ул. Лесная, 12"), QStringLiteral("2"), TypeText(TDeviceType::T150), {}});
+    const auto other = sites.Add({QStringLiteral("Pushkina 10"), {}, {}, {}});
+    QVERIFY(site && other);
+    const WrittenChip chip = *WrittenChipOf(TDeviceType::T150);
+    const QString chipName = QLatin1String(ChipName(chip.chip));
+    // Read as raw dumps, without a type: the site's type reads them.
+    ArchiveRecorder recorder(archive, [](const QString&, const QString&) {});
+    ArchiveEntry entry;
+    entry.chip = chipName;
+    entry.source = ArchiveSource::CliRead;
+    entry.site = site->site;
+    QVERIFY(recorder.keepRead(entry, BuildingImage(TDeviceType::T150, chip, 1, 5)));
+    QVERIFY(recorder.keepRead(entry, BuildingImage(TDeviceType::T150, chip, 1, 8)));
+    recorder.journal(JournalOperation::Write, chipName, {}, JournalResult::Done, {}, site->site);
+    entry.site = other->site;
+    QVERIFY(recorder.keepRead(entry, BuildingImage(TDeviceType::T150, chip, 2, 3)));
+
+    const auto history = sites.History(site->site);
+    QVERIFY2(history, qPrintable(archive.lastFailure()));
+    QCOMPARE(history->entries.size(), 2);
+    QCOMPARE(history->events.size(), 3);
+    QCOMPARE(history->events[0].operation.operation, JournalOperation::Write);
+    QCOMPARE(history->events[0].keys, std::nullopt);
+    QCOMPARE(history->events[1].keys, std::optional<int>(8));
+    QCOMPARE(history->events[2].keys, std::optional<int>(5));
+    QVERIFY(!history->events[2].operation.login.isEmpty());
+    // The entries of a site are listed by it.
+    QCOMPARE(archive.List({{}, {}, other->site})->size(), 1);
+}
+
+void ArchiveCases::theGuardAsksOnlyWhenTheChipIsOfAnotherSite_data()
+{
+    QTest::addColumn<TDeviceType>("type");
+    for (const TDeviceType type : AllDeviceTypes)
+        if (WrittenChipOf(type)) QTest::newRow(TypeText(type).toUtf8().constData()) << type;
+}
+
+void ArchiveCases::theGuardAsksOnlyWhenTheChipIsOfAnotherSite()
+{
+    QFETCH(TDeviceType, type);
+    const WrittenChip chip = *WrittenChipOf(type);
+    const QString chipName = QLatin1String(ChipName(chip.chip));
+    const QString typeText = TypeText(type);
+    ChipArchive archive(ParseArchiveLocation(location_));
+    SiteStore sites(archive);
+    const auto lesnaya = sites.Add({QStringLiteral("Lesnaya 12"), QStringLiteral("2"), typeText, {}});
+    const auto pushkina = sites.Add({QStringLiteral("Pushkina 10"), {}, typeText, {}});
+    QVERIFY2(lesnaya && pushkina, qPrintable(archive.lastFailure()));
+    ArchiveRecorder recorder(archive, [](const QString&, const QString&) {});
+    const auto readAt = [&](const SiteRevision& site, const QByteArray& image) {
+        ArchiveEntry entry;
+        entry.chip = chipName;
+        entry.type = typeText;
+        entry.source = ArchiveSource::Read;
+        entry.site = site.site;
+        return recorder.keepRead(entry, image);
+    };
+    QVERIFY(readAt(*lesnaya, BuildingImage(type, chip, 1, 10)));
+    QVERIFY(readAt(*pushkina, BuildingImage(type, chip, 2, 10)));
+
+    // Lesnaya's chip read again after keys were added: Lesnaya first, by its keys.
+    const QByteArray lesnayaNow = BuildingImage(type, chip, 1, 14);
+    const auto matches = MatchSites(archive, lesnayaNow, chipName, typeText);
+    QVERIFY2(matches && !matches->isEmpty(), qPrintable(archive.lastFailure()));
+    QCOMPARE(matches->first().site.site, lesnaya->site);
+    QVERIFY(!matches->first().sameBytes);
+    QCOMPARE(MatchReason(matches->first(), Language::English),
+             QStringLiteral("10 of the site's 10 keys and codes, and 4 more (entry %1)").arg(matches->first().entry));
+
+    int asked = 0;
+    SiteGuard guard([&](const SiteClash&) {
+        ++asked;
+        return false;
+    });
+    // Pushkina's document, with a key added since, into Lesnaya's chip: asked, and refused.
+    const GuardedWrite pushkinaDocument{chipName, typeText, BuildingImage(type, chip, 2, 11), {}};
+    QVERIFY(!guard.allows(pushkinaDocument, lesnayaNow, recorder));
+    QCOMPARE(asked, 1);
+    QCOMPARE(guard.clash()->chip.site.site, lesnaya->site);
+    QCOMPARE(guard.clash()->document.site, pushkina->site);
+    QVERIFY2(SiteClashText(*guard.clash(), Language::English)
+                 .startsWith(QStringLiteral("This chip was last seen at Lesnaya 12, entrance 2 on ")),
+             qPrintable(SiteClashText(*guard.clash(), Language::English)));
+    QVERIFY(SiteClashText(*guard.clash(), Language::English).endsWith("; the document is from Pushkina 10."));
+    const JournalEntry answer = archive.JournalEntries()->first();
+    QCOMPARE(answer.operation, JournalOperation::OtherSite);
+    QCOMPARE(answer.result, JournalResult::Refused);
+    QCOMPARE(answer.site, lesnaya->site);
+
+    // Lesnaya's own document, a blank chip, a chip of no known site: written as before.
+    QVERIFY(guard.allows({chipName, typeText, BuildingImage(type, chip, 1, 15), {}}, lesnayaNow, recorder));
+    QVERIFY(guard.allows(pushkinaDocument, QByteArray(lesnayaNow.size(), '\xFF'), recorder));
+    QVERIFY(guard.allows(pushkinaDocument, BuildingImage(type, chip, 3, 10), recorder));
+    // A document whose site is known (its archive entry's) is of that site whatever it holds.
+    QVERIFY(
+        !guard.allows({chipName, typeText, BuildingImage(type, chip, 3, 10), pushkina->site}, lesnayaNow, recorder));
+    QCOMPARE(asked, 2);
 }

@@ -41,6 +41,10 @@ private slots:
     void aDamagedImageIsNeverGivenOutAndTheCheckNamesItsEntries();
     void aFallbackRecordIsTakenInWholeAtTheNextOpen();
     void twoProgramsWritingAtOnceLoseNoEntry();
+    void aSiteIsChangedByRevisionsAndFoundByItsAddress();
+    void aSitesHistoryHoldsItsOperationsAndTheirKeyCounts();
+    void theGuardAsksOnlyWhenTheChipIsOfAnotherSite_data();
+    void theGuardAsksOnlyWhenTheChipIsOfAnotherSite();
 
 private:
     QString location_;

@@ -170,6 +170,80 @@ private slots:
         }
     }
 
+    // A technician names the building a chip is read at; the archive lists and shows each site's
+    // chips, and a write of one building's image into the chip of another is refused unless asked
+    // for by --to-other-site.
+    void sitesNameTheChipsReadAndAWriteIntoAnotherSitesChipIsRefused()
+    {
+        WorkingDirectory dir;
+        SimProcess sim;
+        const QByteArray lesnayaKeys = Pattern(2048, 1);
+        const QByteArray pushkinaKeys = Pattern(2048, 2);
+        sim.prepareChip("24C16", lesnayaKeys);
+        QVERIFY(sim.start());
+        const CliRun added = RunCli({"site", "add", "ул. Лесная, 12", "--entrance", "2", "--type", "0"});
+        QVERIFY2(added.status == 0, qPrintable(added.err));
+        const QString lesnaya = added.out.trimmed();
+        const QJsonObject pushkina =
+            QJsonDocument::fromJson(RunCli({"site", "add", "Pushkina 10", "--json"}).out.toUtf8()).object();
+        QCOMPARE(pushkina["address"].toString(), QStringLiteral("Pushkina 10"));
+        QCOMPARE(RunCli({"site", "add", "x", "--type", "no such type"}).status, 1);
+
+        // A site is named by its address (equal, letter case ignored) or its identifier.
+        QCOMPARE(RunCli({"read", "24C16", "-o", "a.bin", "--site", "УЛ. ЛЕСНАЯ, 12", "--port", sim.port()}).status, 0);
+        const CliRun unknown = RunCli({"read", "24C16", "-o", "x.bin", "--site", "Лесная", "--port", sim.port()});
+        QCOMPARE(unknown.status, 2);
+        QVERIFY2(unknown.err.contains("holds no site 'Лесная'"), qPrintable(unknown.err));
+        QVERIFY(!QFile::exists(dir.file("x.bin")));
+        // Pushkina's image into the chip of no known site yet: written as before.
+        WriteAll(dir.file("b.bin"), pushkinaKeys);
+        QCOMPARE(RunCli({"write", "24C16", "b.bin", "--port", sim.port()}).status, 0);
+        QCOMPARE(RunCli({"read", "24C16", "-o", "b2.bin", "--site", pushkina["site"].toString(), "--port", sim.port()})
+                     .status,
+                 0);
+
+        // Lesnaya's image into Pushkina's chip: refused, naming both, and the chip left as it was.
+        const CliRun refused = RunCli({"write", "24C16", "a.bin", "--port", sim.port()});
+        QCOMPARE(refused.status, 2);
+        QVERIFY2(refused.err.contains("This chip was last seen at Pushkina 10 on "), qPrintable(refused.err));
+        QVERIFY2(refused.err.contains("; the document is from ул. Лесная, 12, entrance 2."), qPrintable(refused.err));
+        QCOMPARE(ReadAll(sim.chipFile("24C16")), pushkinaKeys);
+        const CliRun written = RunCli({"write", "24C16", "a.bin", "--to-other-site", "--port", sim.port()});
+        QVERIFY2(written.status == 0, qPrintable(written.err));
+        QCOMPARE(ReadAll(sim.chipFile("24C16")), lesnayaKeys);
+        QStringList answers;
+        for (const QJsonValue row : Json(RunCli({"archive", "log", "--json"})))
+            if (row.toObject()["operation"].toString() == "write-to-other-site")
+                answers.prepend(row.toObject()["result"].toString() + ' ' + row.toObject()["site"].toString());
+        QCOMPARE(answers,
+                 QStringList({"refused " + pushkina["site"].toString(), "confirmed " + pushkina["site"].toString()}));
+
+        // Each site lists its own entries, and shows its history.
+        const QJsonArray atLesnaya = Json(RunCli({"archive", "list", "--site", lesnaya, "--json"}));
+        QCOMPARE(atLesnaya.size(), 1);
+        QCOMPARE(atLesnaya[0].toObject()["sha256"].toString(), ChipArchive::Sha256(lesnayaKeys));
+        const CliRun shown = RunCli({"site", "show", lesnaya});
+        QCOMPARE(shown.status, 0);
+        QVERIFY2(shown.out.contains("address: ул. Лесная, 12\n"), qPrintable(shown.out));
+        QVERIFY2(shown.out.contains("\tread\t24C16\tdone\t"), qPrintable(shown.out));
+
+        // A rename is a new revision; the list shows the newest, found by any part of the address.
+        QCOMPARE(RunCli({"site", "rename", lesnaya, "ул. Лесная, 12к1"}).status, 0);
+        const QJsonArray found = Json(RunCli({"site", "list", "--address", "лесная", "--json"}));
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found[0].toObject()["address"].toString(), QStringLiteral("ул. Лесная, 12к1"));
+        QCOMPARE(found[0].toObject()["entrance"].toString(), QStringLiteral("2"));
+        const QJsonObject history =
+            QJsonDocument::fromJson(RunCli({"site", "show", lesnaya, "--json"}).out.toUtf8()).object();
+        QCOMPARE(history["revisions"].toArray().size(), 2);
+        QCOMPARE(RunCli({"site", "show", "no such site"}).status, 2);
+        // Two sites at one address are named by their identifiers.
+        QCOMPARE(RunCli({"site", "add", "Pushkina 10", "--entrance", "3"}).status, 0);
+        const CliRun ambiguous = RunCli({"archive", "list", "--site", "Pushkina 10"});
+        QCOMPARE(ambiguous.status, 2);
+        QVERIFY2(ambiguous.err.contains("is the address of 2 sites"), qPrintable(ambiguous.err));
+    }
+
     void aBackupReadThatFailsStopsTheWrite()
     {
         WorkingDirectory dir;

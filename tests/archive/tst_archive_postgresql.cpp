@@ -11,6 +11,7 @@
 #include "support/TestFiles.h"
 
 #include "archive/ArchiveSchema.h"
+#include "archive/SiteStore.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -159,6 +160,34 @@ private slots:
         QCOMPARE(RunCliOn(owner, {"archive", "undelete", othersId}).status, 2);
         QCOMPARE(RunCliOn(tech1, {"archive", "export", othersId, "-o", data_.filePath("x.bin")}).status, 0);
         QCOMPARE(ReadAll(data_.filePath("x.bin")), Pattern(2048, 2));
+
+        // A technician adds a site, another changes it by a revision of their own; nobody adds a
+        // site or a revision in another login's name.
+        const auto site = SiteStore(first).Add({"ул. Лесная, 12", "2", {}, {}});
+        QVERIFY2(site, qPrintable(first.lastFailure()));
+        QCOMPARE(site->login, QStringLiteral("tech1"));
+        const auto revised = SiteStore(second).Revise(site->site, {"ул. Лесная, 12к1", "2", {}, {}});
+        QVERIFY2(revised, qPrintable(second.lastFailure()));
+        QCOMPARE(revised->login, QStringLiteral("tech2"));
+        QCOMPARE(revised->parent, site->uuid);
+        QCOMPARE(SiteStore(first).Newest(site->site)->details.address, QStringLiteral("ул. Лесная, 12к1"));
+        const QString time = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+        for (const QString& forged :
+             {QString(
+                  "INSERT INTO site_revisions (uuid, site_uuid, parent_uuid, address, entrance, type, note, time, "
+                  "login, technician, machine) VALUES ('forged', '%1', '%2', 'x', '', '', '', '%3', 'tech2', '', '')")
+                  .arg(site->site, revised->uuid, time),
+              QString("INSERT INTO sites (uuid, time, login, technician, machine) VALUES ('forged', '%1', 'tech2', "
+                      "'', '')")
+                  .arg(time)}) {
+            QString refusal;
+            WithOwnConnection(tech1, [&](QSqlDatabase& db) {
+                QSqlQuery query(db);
+                if (!query.exec(forged)) refusal = query.lastError().nativeErrorCode();
+            });
+            QCOMPARE(refusal, QStringLiteral("42501"));
+        }
+        QCOMPARE(SiteStore(second).History(site->site)->revisions.size(), 2);
     }
 
     void everyParameterOfTheAddressReachesTheConnection()

@@ -8,6 +8,7 @@
 #include "ThrowawayCluster.h"
 #include "app/ArchiveDialog.h"
 #include "archive/ChipArchive.h"
+#include "archive/SiteStore.h"
 #include "codecs/CodecTables.h"
 #include "model/NewDocument.h"
 #include "views/StringGrid.h"
@@ -35,6 +36,17 @@ QByteArray BuildingKeys()
     store->Record.KeyCounter = 2;
     const QByteArray image = DumpLayoutFor(TDeviceType::T150)->encode(*store);
     return image + QByteArray(2048 - image.size(), '\xFF');
+}
+
+// A T150 record of another building, with its keys; as a document or as its 24C16's image.
+void OtherBuildingKeys(IntercomStore& store)
+{
+    ResetRecord(store);
+    ApplyNewDocument(store, TDeviceType::T150);
+    store.Record.KeySlots[0].bytes = {0x71, 0x72, 0x73, 0xFF};
+    store.Record.KeySlots[1].bytes = {0x74, 0x75, 0x76, 0xFF};
+    store.Record.KeySlots[2].bytes = {0x77, 0x78, 0x79, 0xFF};
+    store.Record.KeyCounter = 3;
 }
 
 // The images kept in the data folder when the server failed: the local archive's entries and the
@@ -133,6 +145,75 @@ private slots:
         QCOMPARE(archive.Image(entries->at(0).sha256), std::optional<QByteArray>(halfWritten));
         QCOMPARE(entries->at(0).file, QString("archive entry %1").arg(entries->at(1).id));
         QCOMPARE(table->model()->rowCount(), 2);
+    }
+
+    // The chip in the socket was last read at one building, the document is another's: the write
+    // stops and asks, naming both, and "no" leaves the chip as it was. The building's own document,
+    // with a key added, is written without a question.
+    void aDocumentOfAnotherSiteIsNotWrittenIntoAChipUnasked()
+    {
+        QTemporaryDir data;
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+        qputenv("KAVRO_ARCHIVE", data.filePath("archive.sqlite").toUtf8());
+        const QByteArray buildingKeys = BuildingKeys();
+        auto other = std::make_unique<IntercomStore>();
+        OtherBuildingKeys(*other);
+        {
+            ChipArchive archive(ParseArchiveLocation(data.filePath("archive.sqlite")));
+            SiteStore sites(archive);
+            const QString t150 = TypeText(TDeviceType::T150);
+            const auto lesnaya = sites.Add({"Lesnaya 12", "2", t150, {}});
+            const auto pushkina = sites.Add({"Pushkina 10", {}, t150, {}});
+            QVERIFY(lesnaya && pushkina);
+            ArchiveEntry read;
+            read.chip = "24C16";
+            read.type = t150;
+            read.source = ArchiveSource::Read;
+            read.site = lesnaya->site;
+            QVERIFY(archive.Add(read, buildingKeys).ok());
+            read.site = pushkina->site;
+            QVERIFY(archive.Add(read, DumpLayoutFor(TDeviceType::T150)->encode(*other)).ok());
+        }
+        SimWindow window;
+        window.sim.prepareChip(QStringLiteral("24C16"), buildingKeys);
+        QVERIFY(window.start());
+        ScriptedPrompts& prompts = window.prompts;
+        TForm1& form = *window.form;
+        const QString chipFile = window.sim.chipFile(QStringLiteral("24C16"));
+
+        form.SelectTypeSilently(TDeviceType::T150);
+        form.ANewExecute();
+        form.Store() = *other;
+        prompts.answer(PromptAnswer::Ok).answer(PromptAnswer::No);
+        form.findChild<QAction*>(QStringLiteral("N24c163"))->trigger();
+        QVERIFY(prompts.allAnswersUsed());
+        QVERIFY2(prompts.texts().size() == 2 &&
+                     prompts.texts()[1].startsWith("This chip was last seen at Lesnaya 12, entrance 2 on ") &&
+                     prompts.texts()[1].contains("; the document is from Pushkina 10.\nWrite the document into "
+                                                 "this chip all the same?"),
+                 qPrintable(prompts.texts().join('\n')));
+        QCOMPARE(ReadAll(chipFile), buildingKeys);
+        ChipArchive archive(ParseArchiveLocation(data.filePath("archive.sqlite")));
+        // The answer is journalled before the chip's content, kept as read for a write not made.
+        const auto journal = archive.JournalEntries();
+        QVERIFY(journal && journal->size() >= 2);
+        QCOMPARE(journal->at(1).operation, JournalOperation::OtherSite);
+        QCOMPARE(journal->at(1).result, JournalResult::Refused);
+        QCOMPARE(archive.List()->first().source, ArchiveSource::BeforeWriteNotMade);
+
+        // Lesnaya's record read back into the document, a key added: its own site, no question.
+        auto own = std::make_unique<IntercomStore>();
+        ResetRecord(*own);
+        DumpLayoutFor(TDeviceType::T150)->decode(AsImage(buildingKeys), *own, {prompts, Language::English});
+        own->Record.KeySlots[3].bytes = {0x10, 0x20, 0x30, 0xFF};
+        own->Record.KeyCounter = 3;
+        form.Store() = *own;
+        const int asked = int(prompts.texts().size());
+        prompts.answer(PromptAnswer::Ok);
+        form.findChild<QAction*>(QStringLiteral("N24c163"))->trigger();
+        QVERIFY(prompts.allAnswersUsed());
+        QCOMPARE(prompts.texts().size(), asked + 1);
+        QVERIFY(ReadAll(chipFile) != buildingKeys);
     }
 
     // The write waits for its backup to be kept before the first page goes, but the window goes
