@@ -53,6 +53,9 @@ QString Placeholders(qsizetype count)
 
 using Rows = QList<QVariantList>;
 
+// Rows sent in one statement: within the server's limit of 65,535 values to a statement.
+constexpr qsizetype RowsPerStatement = 1000;
+
 // A sync's work on its two connections; the first failure ends it.
 class SyncRun {
 public:
@@ -226,15 +229,23 @@ private:
                 images = *read;
             }
             QSqlQuery query(server_);
-            bool sent = server_.transaction() && InsertImages(query, images, &outcome_->sent.images) &&
-                        query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (uuid) DO NOTHING")
-                                          .arg(QLatin1String(table.name), QLatin1String(table.columns),
-                                               Placeholders(columns.size())));
-            for (QVariantList row : *rows) {
-                if (!sent) break;
-                row[loginColumn] = serverLogin_;
-                sent = RunPrepared(query, row);
-                outcome_->sent.*table.count += sent && query.numRowsAffected() > 0 ? 1 : 0;
+            bool sent = server_.transaction() && InsertImages(query, images, &outcome_->sent.images);
+            // Many rows to a statement: a statement is a call to the server, and a call a wait.
+            for (qsizetype first = 0; sent && first < rows->size(); first += RowsPerStatement) {
+                const Rows some = rows->mid(first, RowsPerStatement);
+                QStringList tuples;
+                QVariantList values;
+                for (QVariantList row : some) {
+                    row[loginColumn] = serverLogin_;
+                    tuples << QLatin1Char('(') + Placeholders(columns.size()) + QLatin1Char(')');
+                    values << row;
+                }
+                sent = Run(query,
+                           QStringLiteral("INSERT INTO %1 (%2) VALUES %3 ON CONFLICT (uuid) DO NOTHING")
+                               .arg(QLatin1String(table.name), QLatin1String(table.columns),
+                                    tuples.join(QStringLiteral(", "))),
+                           values);
+                outcome_->sent.*table.count += sent ? query.numRowsAffected() : 0;
             }
             if (!sent || !server_.commit()) {
                 const QString reason =
