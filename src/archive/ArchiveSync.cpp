@@ -252,13 +252,14 @@ private:
                     query.lastError().isValid() ? query.lastError().text() : server_.lastError().text();
                 return failServer(reason, bound.expired());
             }
-            // The server holds them now; a program ended here sends them again, and the server
-            // keeps them once.
+            // The server holds them now, in the name of its login, as every archive then does; a
+            // program ended here sends them again, and the server keeps them once.
             QSqlQuery mark(local_);
             bool marked =
                 local_.transaction() &&
-                mark.prepare(QStringLiteral("UPDATE %1 SET sent = 1 WHERE uuid = ?").arg(QLatin1String(table.name)));
-            for (const QVariantList& row : *rows) marked = marked && RunPrepared(mark, {row.at(0)});
+                mark.prepare(
+                    QStringLiteral("UPDATE %1 SET sent = 1, login = ? WHERE uuid = ?").arg(QLatin1String(table.name)));
+            for (const QVariantList& row : *rows) marked = marked && RunPrepared(mark, {serverLogin_, row.at(0)});
             if (!marked || !local_.commit()) return failLocal(mark.lastError().text());
         }
     }

@@ -639,16 +639,18 @@ ArchiveResult ChipArchive::Note(qint64 id, const QString& text)
         QStringList followed;
         for (const NoteRevision& head : NoteHeads(*revisions)) followed << head.uuid;
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        return InsertNoteRevision(query, {NewArchiveUuid(now), entry->uuid, followed, text, now, login_,
-                                          author_.technician, author_.machine});
+        const bool added = InsertNoteRevision(query, {NewArchiveUuid(now), entry->uuid, followed, text, now, login_,
+                                                      author_.technician, author_.machine});
+        if (!added || !entry->noteConflict) return added;
+        const bool resolved = Run(query, QStringLiteral("UPDATE entries SET note_conflict = FALSE WHERE id = ?"), {id});
+        query.finish();
+        return resolved;
     };
-    return changeEntry(
-        id, QStringLiteral("UPDATE entries SET note = ?, note_conflict = FALSE WHERE id = ? AND NOT deleted"),
-        {text, id},
-        Tr(language_, "запись %1 сделана другим логином: менять можно примечания только своих записей",
-           "entry %1 was made by another login: this login changes the notes of its own entries only")
-            .arg(id),
-        addRevision);
+    return changeEntry(id, QStringLiteral("UPDATE entries SET note = ? WHERE id = ? AND NOT deleted"), {text, id},
+                       Tr(language_, "запись %1 сделана другим логином: менять можно примечания только своих записей",
+                          "entry %1 was made by another login: this login changes the notes of its own entries only")
+                           .arg(id),
+                       addRevision);
 }
 
 std::optional<QList<NoteRevision>> ChipArchive::NoteVersions(const ArchiveEntry& entry)
