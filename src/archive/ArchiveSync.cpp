@@ -92,7 +92,7 @@ private:
     bool failServer(const QString& reason, bool unanswered)
     {
         outcome_->failure = SyncOutcome::Failure::ServerUnusable;
-        const QString why = unanswered
+        const QString why = unanswered || reason.trimmed().isEmpty()
                                 ? Tr(language_, "сервер не ответил за %1 с", "the server did not answer within %1 s")
                                       .arg(ServerCallLimitSeconds)
                                 : reason.trimmed();
@@ -158,6 +158,7 @@ private:
         const auto [statement, values] = AboutImages(QStringLiteral("sha256"), hashes, server);
         if (!Run(query, statement, values)) return error_ = query.lastError().text(), std::nullopt;
         while (query.next()) held.insert(query.value(0).toString());
+        if (query.lastError().isValid()) return error_ = query.lastError().text(), std::nullopt;
         return held;
     }
 
@@ -183,6 +184,7 @@ private:
             missing.remove(sha256);
             images.append({sha256, bytes});
         }
+        if (query.lastError().isValid()) return error_ = query.lastError().text(), std::nullopt;
         if (!missing.isEmpty()) *damaged = *missing.begin();
         return images;
     }
@@ -305,6 +307,9 @@ private:
                 last = {query.value(int(columns.size())).toLongLong(),
                         query.value(int(columns.size()) + 1).toLongLong()};
             }
+            // A server that stopped answering part way ends the rows early: the batch is not
+            // taken as the last one.
+            if (query.lastError().isValid()) return failServer(query.lastError().text(), bound.expired());
             query.finish();
             if (rows.isEmpty()) return true;
             QList<std::pair<QString, QByteArray>> images;

@@ -252,8 +252,9 @@ private slots:
         cluster_.pause();
         QVERIFY(paused->waitForFinished(30000));
         cluster_.resume();
+        const QString said = QString::fromUtf8(paused->readAllStandardError());
         QCOMPARE(paused->exitCode(), 3);
-        QVERIFY2(paused->readAllStandardError().contains("did not answer"), "the bound is named");
+        QVERIFY2(said.contains("did not answer"), qPrintable(said));
         QVERIFY(taker.count("entries") < onServer("entries").size());
         QCOMPARE(taker.sync().status, 0);
         QCOMPARE(taker.uuids("entries"), onServer("entries"));
