@@ -16,6 +16,9 @@ constexpr std::array<Bilingual, ArchiveEntryModel::ColumnCount> Headers{{
     {"Файл", "File"},
 }};
 
+// A note two technicians changed apart: the newest version is shown, and saving a note keeps one.
+constexpr Bilingual NoteInConflict{"%1 (изменено в двух местах: сохраните одно примечание)",
+                                   "%1 (changed in two places: save a note to keep one)"};
 constexpr Bilingual NotYetInArchive{"%1 — ещё не в архиве, в файле %2", "%1 — not yet in the archive, kept in %2"};
 
 struct SourceWords {
@@ -106,6 +109,8 @@ void ArchiveEntryModel::setNote(qint64 id, const QString& note)
     for (int row = 0; row < entries_.size(); ++row) {
         if (entries_[row].id != id) continue;
         entries_[row].note = note;
+        // The note saved follows every version it had.
+        entries_[row].noteConflict = false;
         emit dataChanged(index(row, Note), index(row, Note));
     }
 }
@@ -122,7 +127,7 @@ QVariant ArchiveEntryModel::data(const QModelIndex& index, int role) const
         if (!shown.fallbackFile.isEmpty())
             return NotYetInArchive.in(language_).arg(SourceText(shown.source, language_), shown.fallbackFile);
         return SourceText(shown.source, language_);
-    case Note: return shown.note;
+    case Note: return shown.noteConflict ? NoteInConflict.in(language_).arg(shown.note) : shown.note;
     case File: return shown.file;
     default: return {};
     }

@@ -22,6 +22,7 @@
 #include <memory>
 
 class ArchiveWindowCommand;
+class BackgroundSync;
 class ChipCommands;
 class CommandActions;
 class CommandBars;
@@ -172,6 +173,7 @@ private:
     std::unique_ptr<CompareCommands> compare_;
     std::unique_ptr<RecentMenu> recentMenu_;
     std::unique_ptr<ArchiveWindowCommand> archiveWindow_;
+    std::unique_ptr<BackgroundSync> sync_; // none when no sync server is named
     EditHistory* editHistory_ = nullptr;
     FindKeyDialog* findKey_ = nullptr;
     StartHint* startHint_ = nullptr;

@@ -16,6 +16,17 @@ constexpr Bilingual RfidOn{"Чтение RFID включено", "RFID reader on
 constexpr Bilingual ReaderOff{"Считыватель выключен", "Reader off"};
 constexpr Bilingual Modified{"Изменено", "Modified"};
 constexpr Bilingual WaitingForArchive{"Ожидание архива микросхем…", "Waiting for the chip archive…"};
+constexpr Bilingual ArchiveSynced{"архив: синхронизирован", "archive: synced"};
+constexpr Bilingual ArchiveEntriesWaiting{"архив: ждут отправки записей: %1", "archive: %1 entries waiting"};
+constexpr Bilingual ArchiveServerUnreachable{"архив: сервер недоступен с %1", "archive: server unreachable since %1"};
+constexpr Bilingual ArchiveSyncStopped{"архив: синхронизация остановлена", "archive: sync stopped"};
+
+// A time of today by its hour and minute, an earlier one with its date.
+QString SinceText(const QDateTime& time)
+{
+    return time.date() == QDate::currentDate() ? time.toString(QStringLiteral("HH:mm"))
+                                               : time.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+}
 
 void SetShown(QLabel& label, const QString& text)
 {
@@ -28,7 +39,8 @@ void SetShown(QLabel& label, const QString& text)
 StatusLine::StatusLine(QStatusBar& bar)
         : QObject(&bar), event_(AddLabel(bar, "StatusEvent")), keyTarget_(AddLabel(bar, "StatusKeyTarget")),
           reader_(AddLabel(bar, "StatusReader")), modified_(AddLabel(bar, "StatusModified")),
-          duplicateOffer_(AddLabel(bar, "StatusShowDuplicate")), archiveWait_(AddLabel(bar, "StatusArchiveWait"))
+          duplicateOffer_(AddLabel(bar, "StatusShowDuplicate")), archiveWait_(AddLabel(bar, "StatusArchiveWait")),
+          sync_(AddLabel(bar, "StatusArchiveSync"))
 {
     connect(duplicateOffer_, &QLabel::linkActivated, this, &StatusLine::ShowDuplicateRequested);
 }
@@ -64,6 +76,32 @@ void StatusLine::FollowArchiveWaits(Session& session)
     });
 }
 
+void StatusLine::FollowSync(BackgroundSync& sync, Session& session)
+{
+    connect(&sync, &BackgroundSync::StatusChanged, this, [this, &session](const SyncStatus& status) {
+        syncStatus_ = status;
+        ShowSync(session.CurrentLanguage());
+    });
+}
+
+void StatusLine::ShowSync(Language language)
+{
+    if (!syncStatus_) return;
+    const SyncStatus& status = *syncStatus_;
+    QString text;
+    switch (status.state) {
+    case SyncStatus::State::Synced: text = ArchiveSynced.in(language); break;
+    case SyncStatus::State::Waiting: text = ArchiveEntriesWaiting.in(language).arg(status.waiting); break;
+    case SyncStatus::State::Unreachable:
+        text = ArchiveServerUnreachable.in(language).arg(SinceText(status.unreachableSince));
+        break;
+    case SyncStatus::State::Stopped: text = ArchiveSyncStopped.in(language); break;
+    }
+    SetShown(*sync_, text);
+    // The sentence naming the server (never its password) and what failed, for the curious.
+    sync_->setToolTip(status.failure);
+}
+
 void StatusLine::OfferToShowDuplicate(Language language)
 {
     SetShown(*duplicateOffer_, QStringLiteral("<a href=\"find\">%1</a>").arg(ShowDuplicate.in(language)));
@@ -82,4 +120,5 @@ void StatusLine::Show(const StatusFacts& facts, Language language)
         target = facts.keyTarget ? KeyGoesTo.in(language).arg(*facts.keyTarget) : KeyGoesNowhere.in(language);
     SetShown(*keyTarget_, target);
     SetShown(*modified_, facts.modified ? Modified.in(language) : QString());
+    ShowSync(language);
 }

@@ -3,6 +3,7 @@
 // where the next captured key goes while a reader is on, the reader state and a mark while the
 // document has unsaved changes. The device-change text keeps the bar's message place.
 
+#include "archive/BackgroundSync.h"
 #include "session/Session.h"
 #include "model/Language.h"
 
@@ -34,6 +35,9 @@ public:
     void Show(const StatusFacts& facts, Language language);
     // While a command waits for the session's chip archive: a line saying so.
     void FollowArchiveWaits(Session& session);
+    // What the sync with the company's server last found: synced, entries waiting, or since when
+    // the server cannot be reached.
+    void FollowSync(BackgroundSync& sync, Session& session);
     // After a key refused as a duplicate: a link that shows where the copy is, until the next event.
     void OfferToShowDuplicate(Language language);
     bool DuplicateOffered() const;
@@ -43,6 +47,7 @@ signals:
 
 private:
     QLabel* AddLabel(QStatusBar& bar, const char* name);
+    void ShowSync(Language language);
 
     QLabel* event_;
     QLabel* keyTarget_;
@@ -50,4 +55,6 @@ private:
     QLabel* modified_;
     QLabel* duplicateOffer_;
     QLabel* archiveWait_;
+    QLabel* sync_;
+    std::optional<SyncStatus> syncStatus_; // none while no sync was asked for or none has ended
 };

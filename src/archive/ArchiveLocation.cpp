@@ -86,3 +86,10 @@ ArchiveLocation ParseArchiveLocation(const QString& text)
 }
 
 ArchiveLocation ArchiveLocationFromEnvironment() { return ParseArchiveLocation(qEnvironmentVariable("KAVRO_ARCHIVE")); }
+
+std::optional<ArchiveLocation> SyncServerFromEnvironment()
+{
+    const QString text = qEnvironmentVariable("KAVRO_SYNC");
+    if (text.isEmpty()) return std::nullopt;
+    return ParseArchiveLocation(text);
+}

@@ -2,11 +2,13 @@
 // Where the chip archive lives: an SQLite file (by default archive.sqlite in the user's data
 // folder) or a PostgreSQL server shared by a service company. KAVRO_ARCHIVE chooses: a file path
 // names an SQLite file, postgresql://user:pass@host:port/db?sslmode=verify-full&… names a server,
-// every parameter after the '?' going to the connection as written.
+// every parameter after the '?' going to the connection as written. KAVRO_SYNC names, the same
+// way, a server the local archive syncs with while every operation uses the local archive.
 
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 struct ArchiveLocation {
@@ -38,6 +40,10 @@ QString LocalArchiveFile();
 
 // The location KAVRO_ARCHIVE gives, or the default file.
 ArchiveLocation ArchiveLocationFromEnvironment();
+
+// The server KAVRO_SYNC names, written as KAVRO_ARCHIVE writes one, that the local archive syncs
+// with; nothing when it is not set.
+std::optional<ArchiveLocation> SyncServerFromEnvironment();
 
 // Reads a location as KAVRO_ARCHIVE writes it; empty text gives the default file.
 ArchiveLocation ParseArchiveLocation(const QString& text);

@@ -33,6 +33,20 @@ const QString SiteRevisionTable = QStringLiteral(
     "sites(uuid), parent_uuid TEXT NOT NULL, address TEXT NOT NULL, entrance TEXT NOT NULL, type TEXT NOT NULL, "
     "note TEXT NOT NULL, time TEXT NOT NULL, login TEXT NOT NULL, technician TEXT NOT NULL, machine TEXT NOT NULL)");
 
+// A note is never overwritten: each change is a revision naming the ones it follows.
+const QString NoteRevisionTable =
+    QStringLiteral("CREATE TABLE IF NOT EXISTS note_revisions (uuid TEXT PRIMARY KEY, entry_uuid TEXT NOT NULL, "
+                   "parent_uuids TEXT NOT NULL, text TEXT NOT NULL, time TEXT NOT NULL, login TEXT NOT NULL, "
+                   "technician TEXT NOT NULL, machine TEXT NOT NULL)");
+// A server's order of the rows it was given: the adding transaction, then a number taken from one
+// sequence. A sequence number is taken at the insert, not at the commit, so a reader sees a later
+// number before an earlier one still being committed; a transaction older than every one still
+// running is finished for good, and rows are read in the order of their transactions up to there.
+const QString SyncOrder = QStringLiteral(
+    "ALTER TABLE %1 ADD COLUMN IF NOT EXISTS xact BIGINT NOT NULL DEFAULT (pg_current_xact_id()::text::bigint), "
+    "ADD COLUMN IF NOT EXISTS seq BIGINT NOT NULL DEFAULT nextval('sync_seq')");
+const QString SyncOrderIndex = QStringLiteral("CREATE INDEX IF NOT EXISTS %1_by_sync ON %1 (xact, seq)");
+
 const QList<SchemaStep>& Steps()
 {
     // clang-format off
@@ -109,6 +123,32 @@ const QList<SchemaStep>& Steps()
         {6,
          {"CREATE INDEX IF NOT EXISTS journal_by_site ON journal (site_uuid, time)"},
          {"CREATE INDEX IF NOT EXISTS journal_by_site ON journal (site_uuid, time)"}},
+        // Syncing a laptop's archive with a server. On the laptop, every row made there waits
+        // (sent = 0) until the server holds it, and the server's rows are taken from where the
+        // last sync ended (sync_cursors). On the server, every row records the transaction that
+        // added it (xact) and a number (seq) in the order they were added. Notes are revisions.
+        {7,
+         {"ALTER TABLE entries ADD COLUMN sent BOOLEAN NOT NULL DEFAULT FALSE",
+          "ALTER TABLE journal ADD COLUMN sent BOOLEAN NOT NULL DEFAULT FALSE",
+          "ALTER TABLE sites ADD COLUMN sent BOOLEAN NOT NULL DEFAULT FALSE",
+          "ALTER TABLE site_revisions ADD COLUMN sent BOOLEAN NOT NULL DEFAULT FALSE",
+          "ALTER TABLE entries ADD COLUMN note_conflict BOOLEAN NOT NULL DEFAULT FALSE",
+          NoteRevisionTable,
+          "CREATE INDEX IF NOT EXISTS note_revisions_by_entry ON note_revisions (entry_uuid)",
+          "ALTER TABLE note_revisions ADD COLUMN sent BOOLEAN NOT NULL DEFAULT FALSE",
+          "CREATE INDEX IF NOT EXISTS entries_waiting ON entries (id) WHERE sent = 0",
+          "CREATE INDEX IF NOT EXISTS journal_waiting ON journal (id) WHERE sent = 0",
+          "CREATE TABLE IF NOT EXISTS sync_cursors (server TEXT NOT NULL, source TEXT NOT NULL, "
+          "xact INTEGER NOT NULL, seq INTEGER NOT NULL, PRIMARY KEY (server, source))"},
+         {"CREATE SEQUENCE IF NOT EXISTS sync_seq",
+          NoteRevisionTable,
+          "CREATE INDEX IF NOT EXISTS note_revisions_by_entry ON note_revisions (entry_uuid)",
+          "ALTER TABLE entries ADD COLUMN IF NOT EXISTS note_conflict BOOLEAN NOT NULL DEFAULT FALSE",
+          SyncOrder.arg("entries"), SyncOrderIndex.arg("entries"),
+          SyncOrder.arg("journal"), SyncOrderIndex.arg("journal"),
+          SyncOrder.arg("sites"), SyncOrderIndex.arg("sites"),
+          SyncOrder.arg("site_revisions"), SyncOrderIndex.arg("site_revisions"),
+          SyncOrder.arg("note_revisions"), SyncOrderIndex.arg("note_revisions")}},
     };
     // clang-format on
     return steps;
@@ -197,11 +237,14 @@ QStringList ArchiveAccessScript()
         QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '%1') THEN "
                        "CREATE ROLE %1 NOLOGIN; END IF; END $$")
             .arg(role),
-        QStringLiteral("GRANT SELECT ON schema_version, images, entries, journal, sites, site_revisions TO %1")
+        QStringLiteral(
+            "GRANT SELECT ON schema_version, images, entries, journal, sites, site_revisions, note_revisions "
+            "TO %1")
             .arg(role),
-        QStringLiteral("GRANT INSERT ON images, entries, journal, sites, site_revisions TO %1").arg(role),
-        QStringLiteral("GRANT UPDATE (note) ON entries TO %1").arg(role),
-        QStringLiteral("GRANT USAGE ON SEQUENCE entries_id_seq, journal_id_seq TO %1").arg(role),
+        QStringLiteral("GRANT INSERT ON images, entries, journal, sites, site_revisions, note_revisions TO %1")
+            .arg(role),
+        QStringLiteral("GRANT UPDATE (note, note_conflict) ON entries TO %1").arg(role),
+        QStringLiteral("GRANT USAGE ON SEQUENCE entries_id_seq, journal_id_seq, sync_seq TO %1").arg(role),
         // The owner of the tables is not bound by their row policies: it deletes and brings back.
         QStringLiteral("ALTER TABLE entries ENABLE ROW LEVEL SECURITY"),
         QStringLiteral("DROP POLICY IF EXISTS everyone_reads ON entries"),
@@ -214,8 +257,10 @@ QStringList ArchiveAccessScript()
                        "WITH CHECK (login = current_user)")
             .arg(role),
     };
-    // The journal, the sites and their revisions: everyone reads them, and adds rows of their own.
-    for (const char* table : {"journal", "sites", "site_revisions"}) {
+    // The journal, the sites and their revisions, the notes' revisions: everyone reads them, and
+    // adds rows of their own. A note's revision adds to any entry's note: it overwrites nothing,
+    // so the text of the entry's own technician stays, and two versions are shown side by side.
+    for (const char* table : {"journal", "sites", "site_revisions", "note_revisions"}) {
         const QString name = QString::fromLatin1(table);
         script << QStringLiteral("ALTER TABLE %1 ENABLE ROW LEVEL SECURITY").arg(name)
                << QStringLiteral("DROP POLICY IF EXISTS everyone_reads ON %1").arg(name)

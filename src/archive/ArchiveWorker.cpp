@@ -60,6 +60,8 @@ void ArchiveWorker::Post(Call call, std::function<void()> then)
         [this, language, call = std::move(call), then = std::move(then)]() mutable {
             call(thread_->archive(language));
             if (then) QMetaObject::invokeMethod(this, std::move(then), Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { emit CallDone(); }, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
 }

@@ -41,6 +41,8 @@ public:
 signals:
     // A caller has waited for the archive for a moment (true), or no longer does (false).
     void WaitingChanged(bool waiting);
+    // A call given has been done (the archive may hold something new).
+    void CallDone();
 
 private:
     class Thread;

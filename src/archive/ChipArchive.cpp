@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveFallback.h"
 #include "archive/ArchiveSchema.h"
+#include "archive/ArchiveStatement.h"
 #include "model/FileIO.h"
 #include "archive/ArchiveTime.h"
 #include "archive/ArchiveUuid.h"
@@ -50,9 +51,9 @@ constexpr int RetryAfterMs = 30000;
 const QString PermissionDenied = QStringLiteral("42501");
 
 const QString EntryColumns = QStringLiteral("id, time, chip, type, source, file, \"check\", version, sha256, note, "
-                                            "login, technician, machine, uuid, site_uuid");
+                                            "login, technician, machine, uuid, site_uuid, note_conflict");
 constexpr int Sha256Column = 8;
-constexpr int EntryColumnCount = 15;
+constexpr int EntryColumnCount = 16;
 
 ArchiveEntry EntryFromRow(const QSqlQuery& row)
 {
@@ -72,18 +73,8 @@ ArchiveEntry EntryFromRow(const QSqlQuery& row)
     entry.machine = row.value(12).toString();
     entry.uuid = row.value(13).toString();
     entry.site = row.value(14).toString();
+    entry.noteConflict = row.value(15).toBool();
     return entry;
-}
-
-// A prepared statement with its values bound in order, run at once.
-bool Run(QSqlQuery& query, const QString& statement, const QVariantList& values = {})
-{
-    if (!query.prepare(statement)) return false;
-    // A text left out is stored empty: Qt binds a null QString as SQL NULL.
-    for (const QVariant& value : values)
-        query.addBindValue(
-            value.typeId() == QMetaType::QString && value.toString().isNull() ? QVariant(QStringLiteral("")) : value);
-    return query.exec();
 }
 
 // The archive's own database driver from its plugin file alone. Asking Qt SQL for a driver by
@@ -672,14 +663,15 @@ std::optional<QList<ArchiveEntry>> ChipArchive::DamagedEntries(ArchiveCheckBatch
 }
 
 ArchiveResult ChipArchive::changeEntry(qint64 id, const QString& statement, const QVariantList& values,
-                                       const QString& refusal)
+                                       const QString& refusal, const std::function<bool(QSqlQuery&)>& also)
 {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     const ServerCallBound bound(db);
     QSqlQuery query(db);
-    const bool ran = db.transaction() && Run(query, statement, values);
+    bool ran = db.transaction() && Run(query, statement, values);
     const int changed = ran ? query.numRowsAffected() : 0;
     query.finish();
+    if (ran && changed > 0 && also) ran = also(query);
     if (!ran && query.lastError().nativeErrorCode() == PermissionDenied) {
         // A login the server refuses this change is told what it may do, not the server's words.
         refuse(refusal);
@@ -696,11 +688,47 @@ ArchiveResult ChipArchive::changeEntry(qint64 id, const QString& statement, cons
 
 ArchiveResult ChipArchive::Note(qint64 id, const QString& text)
 {
-    if (!Entry(id)) return {id, lastFailure_, {}, entryMissing_};
+    const auto entry = Entry(id);
+    if (!entry) return {id, lastFailure_, {}, entryMissing_};
+    // The new revision follows every version the note had, so the note has one version again.
+    const auto addRevision = [&](QSqlQuery& query) {
+        const auto revisions = ReadNoteRevisions(query, entry->uuid);
+        if (!revisions) return false;
+        QStringList followed;
+        for (const NoteRevision& head : NoteHeads(*revisions)) followed << head.uuid;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const bool added = InsertNoteRevision(query, {NewArchiveUuid(now), entry->uuid, followed, text, now, login_,
+                                                      author_.technician, author_.machine});
+        if (!added || !entry->noteConflict) return added;
+        const bool resolved = Run(query, QStringLiteral("UPDATE entries SET note_conflict = FALSE WHERE id = ?"), {id});
+        query.finish();
+        return resolved;
+    };
     return changeEntry(id, QStringLiteral("UPDATE entries SET note = ? WHERE id = ? AND NOT deleted"), {text, id},
                        Tr(language_, "запись %1 сделана другим логином: менять можно примечания только своих записей",
                           "entry %1 was made by another login: this login changes the notes of its own entries only")
-                           .arg(id));
+                           .arg(id),
+                       addRevision);
+}
+
+std::optional<QList<NoteRevision>> ChipArchive::NoteVersions(const ArchiveEntry& entry)
+{
+    if (!open()) return std::nullopt;
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    const ServerCallBound bound(db);
+    QSqlQuery query(db);
+    const auto revisions = ReadNoteRevisions(query, entry.uuid);
+    if (!revisions) {
+        failStatement(query, bound.expired());
+        return std::nullopt;
+    }
+    return NoteHeads(*revisions);
+}
+
+std::optional<QSqlDatabase> ChipArchive::Connection()
+{
+    if (!open()) return std::nullopt;
+    return QSqlDatabase::database(connection_, false);
 }
 
 ArchiveResult ChipArchive::Delete(qint64 id)

@@ -8,19 +8,20 @@
 #include "archive/ArchiveAuthor.h"
 #include "archive/ArchiveLocation.h"
 #include "archive/ListingQuery.h"
+#include "archive/NoteRevisions.h"
 #include "model/Language.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
 
 #include <functional>
 #include <optional>
 
-class QSqlDatabase;
 class QSqlQuery;
 
 // Where an archived image came from.
@@ -64,6 +65,8 @@ struct ArchiveEntry {
     QString uuid{};
     // The identifier of the site (a building's controller) the chip is from; empty when not known.
     QString site{};
+    // The note was changed apart in two places and both versions are kept: the newest is shown.
+    bool noteConflict = false;
 };
 
 struct JournalEntry {
@@ -148,7 +151,12 @@ public:
     // Every entry whose image is damaged or missing, newest first; empty when all are whole. Read
     // in batches: each statement within the server's bound, the memory that of one batch.
     std::optional<QList<ArchiveEntry>> DamagedEntries(ArchiveCheckBatches batches = {});
+    // A new revision of the entry's note, following every version it had: changing a note in
+    // conflict resolves it.
     ArchiveResult Note(qint64 id, const QString& text);
+    // The versions of the entry's note no later revision follows, newest first: more than one is
+    // a conflict. Empty when the note was never changed.
+    std::optional<QList<NoteRevision>> NoteVersions(const ArchiveEntry& entry);
     // Marks the entry deleted: it is no longer listed or given, and its image stays. On a shared
     // server only the owner of the tables may.
     ArchiveResult Delete(qint64 id);
@@ -175,6 +183,9 @@ public:
     // the machine as configured.
     const QString& login() const { return login_; }
     const ArchiveAuthor& author() const { return author_; }
+    // The open connection, for a class of this layer that works on the tables itself (the sync);
+    // nothing, with lastFailure(), when the archive cannot be used.
+    std::optional<QSqlDatabase> Connection();
 
     // Why the last operation failed, naming the database; empty after a success.
     const QString& lastFailure() const { return lastFailure_; }
@@ -209,7 +220,9 @@ private:
     // Inserts the row, its time set when invalid; the query is left on the row's new id.
     bool InsertJournalRow(QSqlQuery& query, JournalEntry& operation) const;
     // Runs an UPDATE of entry `id`; `refusal` is the failure when the login may not make it.
-    ArchiveResult changeEntry(qint64 id, const QString& statement, const QVariantList& values, const QString& refusal);
+    // `also` runs in the same transaction once the entry is changed; false from it rolls back.
+    ArchiveResult changeEntry(qint64 id, const QString& statement, const QVariantList& values, const QString& refusal,
+                              const std::function<bool(QSqlQuery&)>& also = {});
     QString connection_;
     ArchiveLocation location_;
     Language language_;

@@ -9,7 +9,9 @@
 #include "cli/StreamedOutput.h"
 
 #include "archive/ArchiveSchema.h"
+#include "archive/ArchiveSync.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
 
@@ -70,14 +72,15 @@ std::optional<QByteArray> EntryImage(ChipArchive& archive, const ArchiveEntry& e
 
 QJsonObject EntryJson(const ArchiveEntry& entry)
 {
-    return {{"id", entry.id},           {"time", TimeText(entry.time)},
-            {"chip", entry.chip},       {"type", entry.type},
-            {"source", entry.source},   {"file", entry.file},
-            {"check", entry.check},     {"version", entry.version},
-            {"sha256", entry.sha256},   {"note", entry.note},
-            {"login", entry.login},     {"technician", entry.technician},
-            {"machine", entry.machine}, {"site", entry.site}};
+    return {{"id", entry.id},           {"time", TimeText(entry.time)}, {"chip", entry.chip},
+            {"type", entry.type},       {"source", entry.source},       {"file", entry.file},
+            {"check", entry.check},     {"version", entry.version},     {"sha256", entry.sha256},
+            {"note", entry.note},       {"login", entry.login},         {"technician", entry.technician},
+            {"machine", entry.machine}, {"site", entry.site},           {"noteConflict", entry.noteConflict}};
 }
+
+// The mark of an entry whose note was changed apart in two places: both versions are kept.
+const QString NoteConflictMark = QStringLiteral("note in conflict: see archive show");
 
 QJsonObject JournalJson(const JournalEntry& row)
 {
@@ -171,6 +174,7 @@ int RunList(const QStringList& args)
     }
     const bool listed = cli.archive().EachEntry(filter, *range, [&](const ArchiveEntry& entry) {
         print(entry, QString::number(entry.id));
+        if (entry.noteConflict) out.line() << '\t' << NoteConflictMark;
         out.line() << '\n';
         out.rowDone();
         return true;
@@ -191,6 +195,15 @@ int RunShow(const QStringList& args)
     for (const char* name : {"id", "time", "chip", "type", "source", "file", "check", "version", "sha256", "note",
                              "login", "technician", "machine", "site"})
         out << name << ": " << PrintableText(fields.value(QLatin1String(name)).toVariant().toString()) << '\n';
+    if (!entry->noteConflict) return ExitDone;
+    // Every version no later one follows; a new note follows them all and ends the conflict.
+    const auto versions = cli.archive().NoteVersions(*entry);
+    if (!versions) return ArchiveFailure(cli.archive());
+    out << "note in conflict: " << versions->size() << " versions; archive note " << entry->id << " TEXT keeps one\n";
+    for (const NoteRevision& version : *versions)
+        out << "note version: " << PrintableText(version.text) << " (" << PrintableText(version.login) << ", "
+            << PrintableText(version.technician) << ", " << PrintableText(version.machine) << ", "
+            << TimeText(version.time) << ")\n";
     return ExitDone;
 }
 
@@ -347,12 +360,79 @@ int RunLog(const QStringList& args)
     return ListingEnd(listed, cli.archive());
 }
 
+QJsonObject CountsJson(const SyncCounts& counts)
+{
+    return {{"entries", counts.entries},
+            {"images", counts.images},
+            {"journalRows", counts.journalRows},
+            {"sites", counts.sites},
+            {"siteRevisions", counts.siteRevisions},
+            {"noteRevisions", counts.noteRevisions}};
+}
+
+QString CountsText(const SyncCounts& counts)
+{
+    return QStringLiteral("%1 entries, %2 images, %3 journal rows, %4 sites, %5 site revisions, %6 note revisions")
+        .arg(counts.entries)
+        .arg(counts.images)
+        .arg(counts.journalRows)
+        .arg(counts.sites)
+        .arg(counts.siteRevisions)
+        .arg(counts.noteRevisions);
+}
+
+// Sends the server KAVRO_SYNC names what it lacks and takes what others added; says both. Done
+// (0) when the server holds everything of this machine's.
+int RunSync(const QStringList& args)
+{
+    const QString batchOption = QStringLiteral("--batch");
+    const CommandLine line(args, {batchOption}, {JsonFlag});
+    if (const auto status = CheckInvocation(line, 0, QStringLiteral("archive sync [--json] [--batch ROWS]"), false))
+        return *status;
+    const auto server = SyncServerFromEnvironment();
+    if (!server)
+        return Fail(ExitBadArguments, QStringLiteral("archive sync needs the server to sync with in KAVRO_SYNC "
+                                                     "(postgresql://LOGIN@HOST:PORT/DATABASE?sslmode=verify-full&…)"));
+    ArchiveSync sync(SyncedLocalArchive(), *server, CliLanguage);
+    if (line.has(batchOption)) {
+        bool ok = false;
+        const int rows = line.value(batchOption).toInt(&ok);
+        if (!ok || rows <= 0)
+            return Fail(
+                ExitBadArguments,
+                QStringLiteral("--batch needs a number of rows above 0, not '%1'").arg(line.value(batchOption)));
+        sync.setBatchRows(rows);
+    }
+    const SyncOutcome outcome = sync.Run();
+    QTextStream out(stdout);
+    if (line.has(JsonFlag)) {
+        out << QJsonDocument(QJsonObject{{"server", server->displayName()},
+                                         {"sent", CountsJson(outcome.sent)},
+                                         {"received", CountsJson(outcome.received)},
+                                         {"waiting", outcome.waiting},
+                                         {"failure", outcome.failureText}})
+                   .toJson(QJsonDocument::Indented);
+    } else {
+        out << "Sent to " << server->displayName() << ": " << CountsText(outcome.sent) << '\n'
+            << "Received: " << CountsText(outcome.received) << '\n';
+        if (outcome.waiting >= 0) out << "Entries waiting to be sent: " << outcome.waiting << '\n';
+    }
+    out.flush();
+    switch (outcome.failure) {
+    case SyncOutcome::Failure::None: return ExitDone;
+    case SyncOutcome::Failure::ServerUnusable:
+    case SyncOutcome::Failure::LocalUnusable: return Fail(ExitDeviceFailure, outcome.failureText);
+    case SyncOutcome::Failure::DamagedImage: return Fail(ExitArchiveDamaged, outcome.failureText);
+    }
+    return ExitDeviceFailure;
+}
+
 struct Subcommand {
     const char* name;
     int (*run)(const QStringList& args);
 };
 
-constexpr std::array<Subcommand, 10> Subcommands{{
+constexpr std::array<Subcommand, 11> Subcommands{{
     {"list", RunList},
     {"show", RunShow},
     {"export", RunExport},
@@ -363,6 +443,7 @@ constexpr std::array<Subcommand, 10> Subcommands{{
     {"undelete", RunUndelete},
     {"init", RunInit},
     {"check", RunCheck},
+    {"sync", RunSync},
 }};
 
 int RunArchive(const QStringList& args)
@@ -371,7 +452,7 @@ int RunArchive(const QStringList& args)
         if (args.value(0) == QLatin1String(subcommand.name)) return subcommand.run(args.mid(1));
     return Fail(ExitBadArguments,
                 QStringLiteral("archive needs one of list, show, export, restore, note, log, delete, undelete, init, "
-                               "check"));
+                               "check, sync"));
 }
 
 constexpr std::array<CliCommand, 1> Commands{{
@@ -386,7 +467,8 @@ constexpr std::array<CliCommand, 1> Commands{{
      "  kavro-cli archive delete ID\n"
      "  kavro-cli archive undelete ID\n"
      "  kavro-cli archive init [--run]\n"
-     "  kavro-cli archive check",
+     "  kavro-cli archive check\n"
+     "  kavro-cli archive sync [--json] [--batch ROWS]",
      RunArchive},
 }};
 

@@ -6,6 +6,8 @@
 #include "ArchiveCases.h"
 
 #include "app/ArchiveDialog.h"
+#include "archive/ArchiveTime.h"
+#include "archive/ArchiveUuid.h"
 #include "archive/ChipArchive.h"
 #include "codecs/CodecTables.h"
 #include "model/NewDocument.h"
@@ -24,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -456,6 +459,21 @@ private slots:
         add("24C64", TypeText(TDeviceType::PKU630), ArchiveSource::BeforeWrite, "Sadovaya 1",
             ChipImage(ChipKind::C24C64, TDeviceType::PKU630, {1, 2, 3}), 20);
         add("24C256", QString(), ArchiveSource::ProgrammerMode, "", dump, 10);
+        // Two technicians changed the Sadovaya note apart; a sync kept both versions.
+        {
+            auto db = folder.reader.Connection();
+            QVERIFY(db);
+            QSqlQuery query(*db);
+            const QString sadovaya = folder.entries()[1].uuid;
+            int secondsAgo = 2;
+            for (const char* text : {"Sadovaya 1, gate", "Sadovaya 1, yard"})
+                QVERIFY(query.exec(QString("INSERT INTO note_revisions (uuid, entry_uuid, parent_uuids, text, time, "
+                                           "login, technician, machine) VALUES ('%1', '%2', '', '%3', '%4', 'a', "
+                                           "'a', 'a')")
+                                       .arg(NewArchiveUuid(), sadovaya, QLatin1String(text),
+                                            ArchiveTimeText(QDateTime::currentDateTimeUtc().addSecs(-secondsAgo--)))));
+            QVERIFY(ShowNewestNote(query, sadovaya));
+        }
 
         ArchiveSession session;
         ArchiveDialog* dialog = session.OpenArchive();
@@ -465,6 +483,7 @@ private slots:
         QCOMPARE(Column(dialog, 0, 1), QString("24C256")); // newest first
         QCOMPARE(Column(dialog, 0, 3), QString("programmer mode"));
         QCOMPARE(Column(dialog, 2, 4), QString("ул. Лесная, 5"));
+        QCOMPARE(Column(dialog, 1, 4), QString("Sadovaya 1, yard (changed in two places: save a note to keep one)"));
         QVERIFY(!In<QPushButton>(dialog, "ArchiveOpen")->isEnabled()); // nothing selected yet
 
         In<QLineEdit>(dialog, "ArchiveNoteFilter")->setText("ЛЕСНАЯ");

@@ -287,6 +287,56 @@ private slots:
         QVERIFY2(prompts.texts()[1].contains("The chip's image was kept in"), qPrintable(prompts.texts().join('\n')));
         QCOMPARE(KeptLocally(data), 1);
     }
+
+    // A laptop's window keeps its reads in its own archive and syncs them with the company's
+    // server beside the user-interface thread: a server it cannot reach is said on the status
+    // line, with since when; one it reaches takes the reads, at start and after each read.
+    void aLaptopWindowKeepsReadsHereAndSyncsThemWithTheServer()
+    {
+        QTemporaryDir data;
+        if (!UseServer(data)) QSKIP(qPrintable(noServer_.isEmpty() ? "the archive's schema was not made" : noServer_));
+        QCOMPARE(cluster_->sql("postgres", {"CREATE DATABASE laptop"}), QString());
+        const ArchiveLocation server = ParseArchiveLocation(cluster_->location("laptop", "kavro"));
+        qunsetenv("KAVRO_ARCHIVE");
+        const auto forget = qScopeGuard([] { qunsetenv("KAVRO_SYNC"); });
+        const auto readChip = [](SimWindow& window) {
+            window.prompts.answer(PromptAnswer::Ok); // the chip in the socket
+            window.form->findChild<QAction*>(QStringLiteral("N24c162"))->trigger();
+            return window.Find<QLabel>("StatusEvent")->text() == QString("Chip 24C16 read");
+        };
+        qputenv("KAVRO_SYNC",
+                QString("postgresql://kavro:Hidden-pw@127.0.0.1:%1/laptop").arg(throwaway::FreePort()).toUtf8());
+        {
+            SimWindow window;
+            window.sim.prepareChip(QStringLiteral("24C16"), BuildingKeys());
+            QVERIFY(window.start());
+            window.form->SelectTypeSilently(TDeviceType::T150);
+            QVERIFY(readChip(window));
+            auto* line = window.Find<QLabel>("StatusArchiveSync");
+            QTRY_VERIFY_WITH_TIMEOUT(line->text().startsWith("archive: server unreachable since "), 30000);
+            QVERIFY2(line->toolTip().contains("postgresql://kavro@127.0.0.1:") &&
+                         !line->toolTip().contains("Hidden-pw"),
+                     qPrintable(line->toolTip()));
+        }
+        QCOMPARE(KeptLocally(data), 1);
+
+        qputenv("KAVRO_SYNC", cluster_->location("laptop", "kavro").toUtf8());
+        SimWindow window;
+        window.sim.prepareChip(QStringLiteral("24C16"), Pattern(2048, 9));
+        QVERIFY(window.start());
+        window.form->SelectTypeSilently(TDeviceType::T150);
+        auto* line = window.Find<QLabel>("StatusArchiveSync");
+        const auto onServer = [&server] {
+            ChipArchive archive(server);
+            return archive.List().value_or(QList<ArchiveEntry>{}).size();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(line->text(), QString("archive: synced"), 30000);
+        QCOMPARE(onServer(), 1);
+        QVERIFY(readChip(window));
+        QTRY_COMPARE_WITH_TIMEOUT(onServer(), 2, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(line->text(), QString("archive: synced"), 30000);
+        QCOMPARE(KeptLocally(data), 2);
+    }
 };
 
 QTEST_MAIN(ArchiveWindowSimTest)
