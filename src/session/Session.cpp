@@ -30,6 +30,13 @@ void Session::AdoptFile(const QString& path, DocumentFormat format, std::optiona
     AnnounceFileName(path);
 }
 
+void Session::SetDocumentSite(const QString& site)
+{
+    if (site == documentSite_) return;
+    documentSite_ = site;
+    emit DocumentSiteChanged(site);
+}
+
 void Session::ForgetFileName()
 {
     document_.HasFileName = false;

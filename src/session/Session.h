@@ -48,6 +48,10 @@ public:
     void ForgetFileName();
     // The filter index the last save dialog was left at.
     void SetSaveFormat(int filterIndex) { document_.SaveFormat = filterIndex; }
+    // The site (a building's controller the archive knows) the document is of: its identifier, or
+    // empty while it is not known. The guard before a write compares it with the chip's site.
+    const QString& DocumentSite() const { return documentSite_; }
+    void SetDocumentSite(const QString& site);
     Prompts& Prompter() { return prompts_; }
 
     // The type the type list shows; set when the list changes, never read back from it.
@@ -93,6 +97,7 @@ signals:
     void ModifiedChanged(bool modified);
     // The document's file changed; an empty path: the document has none.
     void FileNameChanged(const QString& path);
+    void DocumentSiteChanged(const QString& site);
     void KeyEntered(KeyBytes key);
     void RefillRequested();
     void ReaderChanged();
@@ -106,6 +111,7 @@ private:
     bool modified_ = false; // as last announced
     DocumentState document_;
     QString shownFileName_; // as last announced
+    QString documentSite_;
     Prompts& prompts_;
     std::optional<TDeviceType> type_;
     bool smallIButton_ = false;
