@@ -3,18 +3,9 @@
 // and settings (ShowPKU512TPage).
 // Included only by model/PageFamilies.cpp, which registers the descriptors.
 
-#include "model/PageFamily.h"
-
-#include <array>
+#include "model/families/FamilyTerms.h"
 
 namespace families {
-
-using namespace family_terms;
-using namespace key_receivers;
-using namespace report_layout;
-using enum ModifiedWhen;
-using enum AfterLastSlot;
-using enum AdvanceElsewhere;
 
 // clang-format off
 // CB4 also sets the lock opening time.

@@ -2,18 +2,9 @@
 // The G300 pages: the DS1996 variant (TabSheet5) and the DS1995 variant (TabSheet6).
 // Included only by model/PageFamilies.cpp, which registers the descriptors.
 
-#include "model/PageFamily.h"
-
-#include <array>
+#include "model/families/FamilyTerms.h"
 
 namespace families {
-
-using namespace family_terms;
-using namespace key_receivers;
-using namespace report_layout;
-using enum ModifiedWhen;
-using enum AfterLastSlot;
-using enum AdvanceElsewhere;
 
 inline constexpr KeyReceiver SGrid6Receiver = TableReceiver(
     TableId::SGrid6, SlotsOf(TableId::SGrid6), AfterDuplicateTest, Wrap, AsAfterSelected, KeySound::Stored);

@@ -2,18 +2,9 @@
 // The key list pages: LMR 700 (TabSheet2), LMR 70х-2680 (TabSheet8) and PKU-630XE (TabSheet10).
 // Included only by model/PageFamilies.cpp, which registers the descriptors.
 
-#include "model/PageFamily.h"
-
-#include <array>
+#include "model/families/FamilyTerms.h"
 
 namespace families {
-
-using namespace family_terms;
-using namespace key_receivers;
-using namespace report_layout;
-using enum ModifiedWhen;
-using enum AfterLastSlot;
-using enum AdvanceElsewhere;
 
 // A key list tests a key against its list, its guard keys and the master key; its first-free
 // search stops one slot short of the list's last slot.

@@ -2,18 +2,9 @@
 // TabSheet7, the PKU-512S: two hundred apartments of twelve keys, system keys, fields and settings.
 // Included only by model/PageFamilies.cpp, which registers the descriptors.
 
-#include "model/PageFamily.h"
-
-#include <array>
+#include "model/families/FamilyTerms.h"
 
 namespace families {
-
-using namespace family_terms;
-using namespace key_receivers;
-using namespace report_layout;
-using enum ModifiedWhen;
-using enum AfterLastSlot;
-using enum AdvanceElsewhere;
 
 inline constexpr KeyReceiver SGrid9Receiver = [] {
     KeyReceiver receiver = TableReceiver(TableId::SGrid9, SlotsOf(TableId::SGrid9), BeforeDuplicateTest, Stay,

@@ -2,18 +2,9 @@
 // TabSheet3, the PKU-618: forty apartments of thirty keys, the system area and the configuration.
 // Included only by model/PageFamilies.cpp, which registers the descriptors.
 
-#include "model/PageFamily.h"
-
-#include <array>
+#include "model/families/FamilyTerms.h"
 
 namespace families {
-
-using namespace family_terms;
-using namespace key_receivers;
-using namespace report_layout;
-using enum ModifiedWhen;
-using enum AfterLastSlot;
-using enum AdvanceElsewhere;
 
 // The PKU-618 tests and searches slots 0 to 480 and wraps its advance above slot 479: bounds of
 // its own, not its table's 1200 slots.

@@ -2,18 +2,9 @@
 // TabSheet4, the PKU-630: two hundred apartments with a hotel room column and three fields.
 // Included only by model/PageFamilies.cpp, which registers the descriptors.
 
-#include "model/PageFamily.h"
-
-#include <array>
+#include "model/families/FamilyTerms.h"
 
 namespace families {
-
-using namespace family_terms;
-using namespace key_receivers;
-using namespace report_layout;
-using enum ModifiedWhen;
-using enum AfterLastSlot;
-using enum AdvanceElsewhere;
 
 // Row 200 of the PKU-630 table takes no key.
 inline constexpr KeyReceiver SGrid4Receiver = [] {
