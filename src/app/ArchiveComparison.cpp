@@ -27,7 +27,11 @@ const Layout* LayoutOf(const ArchiveEntry& entry, std::optional<TDeviceType> typ
     return decoding ? decoding->layout : nullptr;
 }
 
-bool IsDS1995(const ArchiveEntry& entry) { return ChipKindByName(entry.chip) == ChipKind::DS1995; }
+bool HoldsSmallIButtonVariant(const ArchiveEntry& entry)
+{
+    const std::optional<ChipKind> kind = ChipKindByName(entry.chip);
+    return kind && HoldsSmallIButtonVariant(*kind);
+}
 
 
 Comparison ByteByByte(const QByteArray& before, const QByteArray& after, Language language)
@@ -66,7 +70,7 @@ Comparison CompareArchived(const ArchivedImage& before, const ArchivedImage& aft
     const auto afterRecord = Decoded(after, *layout, *blank, prompts, language);
     // Damaged data compares only as bytes.
     if (!beforeRecord || !afterRecord) return ByteByByte(before.image, after.image, language);
-    return CompareInPageTerms(*beforeRecord, *afterRecord, *type, IsDS1995(before.entry), language);
+    return CompareInPageTerms(*beforeRecord, *afterRecord, *type, HoldsSmallIButtonVariant(before.entry), language);
 }
 
 Comparison CompareWithDocument(const ArchivedImage& archived, const IntercomStore& document,
@@ -77,7 +81,7 @@ Comparison CompareWithDocument(const ArchivedImage& archived, const IntercomStor
     // Decoded over a copy of the document, what the chip does not hold is never a difference.
     const auto onChip = Decoded(archived, *layout, document, prompts, language);
     if (!onChip) return {{}, Rejected.in(language).arg(archived.entry.id)};
-    return CompareInPageTerms(*onChip, document, *type, IsDS1995(archived.entry), language);
+    return CompareInPageTerms(*onChip, document, *type, HoldsSmallIButtonVariant(archived.entry), language);
 }
 
 Comparison CompareInPageTerms(const IntercomStore& before, const IntercomStore& after, TDeviceType type, bool ds1995,

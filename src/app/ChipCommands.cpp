@@ -119,8 +119,7 @@ ChipCommands::ShowOutcome ChipCommands::ShowImage(ChipKind kind, std::optional<T
         DecodeOutcome::Rejected)
         return ShowOutcome::Rejected;
     host_.session.Store() = *decoded;
-    if (kind == ChipKind::DS1995) host_.session.SetSmallIButton(true);
-    if (kind == ChipKind::DS1996) host_.session.SetSmallIButton(false);
+    if (const std::optional<bool> small = ChipOf(kind).smallIButton) host_.session.SetSmallIButton(*small);
     window.SelectTypeSilently(type);
     if (decoding->thenConvertTo)
         RunConversion(*ConversionTo(*decoding->thenConvertTo), host_.session.Store().Record, window);

@@ -139,7 +139,7 @@ void CompareCommands::CompareWithChip(const ChipItem& item)
     if (!image) return;
     const Language language = session_.CurrentLanguage();
     Show(ChipHeading.in(language).arg(QString::fromLatin1(item.chip)),
-         CompareImage(*image, *decoding->layout, *item.kind == ChipKind::DS1995));
+         CompareImage(*image, *decoding->layout, HoldsSmallIButtonVariant(*item.kind)));
 }
 
 void CompareCommands::Show(const QString& heading, const Comparison& comparison)

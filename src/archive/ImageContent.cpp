@@ -41,7 +41,7 @@ std::optional<RecordContent> ImageContent(const QByteArray& image, const QString
     NoOneAsked prompts;
     if (decoding->layout->decode(AsImage(image), *store, {prompts, Language::English}) == DecodeOutcome::Rejected)
         return std::nullopt;
-    return ContentOf(*store, *deviceType, *kind == ChipKind::DS1995);
+    return ContentOf(*store, *deviceType, HoldsSmallIButtonVariant(*kind));
 }
 
 bool IsBlankImage(const QByteArray& image)

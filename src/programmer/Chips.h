@@ -38,6 +38,9 @@ struct ProgrammerChip {
     std::optional<ChipKind> kind = {};        // unset: no controller keeps its data on this chip
     const char* imageFile = nullptr;          // the kind's image file in the working folder
     const char* programmerModeItem = nullptr; // UTF-8 item text in programmer mode; nullptr: not offered
+    // The G300 keeps its data on either iButton, in a page variant of each size: a read of this
+    // chip shows the variant it holds (true: the DS1995's, SmallIButton). Unset: no G300 variant.
+    std::optional<bool> smallIButton = {};
 };
 
 constexpr int MaxImageSize = 131072;
@@ -51,14 +54,16 @@ inline constexpr auto Chips = std::to_array<ProgrammerChip>({
     {"24C256", {pcRead24C256, 256}, {pcWrite24C256, 512, 32, 2}, {}, nullptr, "24С256"},
     {"24C512", {pcRead24C512, 512}, {pcWrite24C512, 512, 32, 4}, {}, nullptr, "24С512"},
     {"24C1024", {pcRead24C1024, 1024}, {pcWrite24C1024, 1024, 32, 4}, {}, nullptr, "24С1024"},
-    {"DS1995", {pcReadIButton, 16}, {}, ChipKind::DS1995, "~dev1995.tmp"},
-    {"DS1996", {pcReadIButton, 64}, {pcWriteIButton, 256, 32, 1}, ChipKind::DS1996, "~dev1996.tmp"},
+    {"DS1995", {pcReadIButton, 16}, {}, ChipKind::DS1995, "~dev1995.tmp", nullptr, true},
+    {"DS1996", {pcReadIButton, 64}, {pcWriteIButton, 256, 32, 1}, ChipKind::DS1996, "~dev1996.tmp", nullptr, false},
 });
 
 // The chip of that name (case-insensitive), or nullptr.
 const ProgrammerChip* FindChip(QStringView name);
 // The chip of a chip kind.
 const ProgrammerChip& ChipOf(ChipKind kind);
+// An image of a `kind` chip holds the G300's DS1995 variant.
+inline bool HoldsSmallIButtonVariant(ChipKind kind) { return ChipOf(kind).smallIButton.value_or(false); }
 
 // "24C16, 24C32, ..." for usage texts.
 QString ChipNames();
