@@ -64,13 +64,7 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
     dataSet_ = std::make_unique<DataSetView>(session_, *pages_, *editors_, *commands_);
     statusLine_ = &StatusLine::InstallOn(*this);
     statusLine_->FollowArchiveWaits(session_);
-    // A laptop that syncs with a company server: at start, after the window's archive calls, and
-    // every few minutes.
-    sync_ = BackgroundSync::FromEnvironment([this] { return session_.CurrentLanguage(); });
-    if (sync_) {
-        statusLine_->FollowSync(*sync_, session_);
-        connect(&session_.BackgroundArchive(), &ArchiveWorker::CallDone, sync_.get(), &BackgroundSync::Request);
-    }
+    sync_ = statusLine_->StartSync(session_);
     chipCommands_ = std::make_unique<ChipCommands>(ChipCommandsHost{session_, static_cast<DocumentWindow&>(*this),
                                                                     *documents_, programmer_.link, transferProgress_,
                                                                     *readerButtons_, *statusLine_});
@@ -122,7 +116,6 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
         [this] { QTimer::singleShot(0, this, &TForm1::close); });
     programmer_.notices.start([this](const DeviceNotice& notice) { shutDown_->Take(notice); });
     session_.SetLanguage(ReadLanguageFlag(languageIniPath_));
-    if (sync_) sync_->Start();
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);

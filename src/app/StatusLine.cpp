@@ -76,12 +76,18 @@ void StatusLine::FollowArchiveWaits(Session& session)
     });
 }
 
-void StatusLine::FollowSync(BackgroundSync& sync, Session& session)
+std::unique_ptr<BackgroundSync> StatusLine::StartSync(Session& session)
 {
-    connect(&sync, &BackgroundSync::StatusChanged, this, [this, &session](const SyncStatus& status) {
+    std::unique_ptr<BackgroundSync> sync =
+        BackgroundSync::FromEnvironment([&session] { return session.CurrentLanguage(); });
+    if (!sync) return nullptr;
+    connect(sync.get(), &BackgroundSync::StatusChanged, this, [this, &session](const SyncStatus& status) {
         syncStatus_ = status;
         ShowSync(session.CurrentLanguage());
     });
+    connect(&session.BackgroundArchive(), &ArchiveWorker::CallDone, sync.get(), &BackgroundSync::Request);
+    sync->Start();
+    return sync;
 }
 
 void StatusLine::ShowSync(Language language)

@@ -35,9 +35,10 @@ public:
     void Show(const StatusFacts& facts, Language language);
     // While a command waits for the session's chip archive: a line saying so.
     void FollowArchiveWaits(Session& session);
-    // What the sync with the company's server last found: synced, entries waiting, or since when
-    // the server cannot be reached.
-    void FollowSync(BackgroundSync& sync, Session& session);
+    // Syncs the session's archive with the company server the environment names (none: nothing):
+    // at once, after each of the window's archive calls and every few minutes, and says here what
+    // it last found: synced, entries waiting, or since when the server cannot be reached.
+    std::unique_ptr<BackgroundSync> StartSync(Session& session);
     // After a key refused as a duplicate: a link that shows where the copy is, until the next event.
     void OfferToShowDuplicate(Language language);
     bool DuplicateOffered() const;
