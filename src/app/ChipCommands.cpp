@@ -217,6 +217,7 @@ bool ChipCommands::OpenArchived(const ArchiveEntry& entry, const QByteArray& ima
     if (!host_.documents.AskSaveFirst()) return false;
     host_.readers.StopAll();
     if (ShowImage(*kind, type, image) != ShowOutcome::Shown) return false;
+    host_.session.SetDocumentSite(entry.site);
     host_.status.ShowEvent(EntryOpened.in(language).arg(entry.chip));
     return true;
 }
@@ -244,7 +245,7 @@ void ChipCommands::Write(const ChipItem& item)
     }
     // The encoded image file stays for a look when the programmer could not be reached.
     if (Send({ProgrammerChipOf(item), encoded.image, type, encoding.layout, sent.get(),
-              host_.session.Document().DocumentPath}))
+              host_.session.Document().DocumentPath, host_.session.DocumentSite()}))
         QFile::remove(ImageFileName(*item.kind));
 }
 

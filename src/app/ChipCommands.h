@@ -57,7 +57,7 @@ private:
         const Layout* layout;          // the layout `image` is in; nullptr: no preview in page terms
         const IntercomStore* intended; // the record `image` holds, decoded; with `layout`
         QString file;                  // the document or the entry, as the archive names it
-        QString site{};                // the site the image is of when known (an entry's); empty: by its content
+        QString site{}; // the site the image is of when known (an entry's, the document's); empty: by its content
     };
     // Decodes `image`, read from a `kind` chip, into the store as `type` and shows it as a new
     // document, unless that type does not use the chip or the user declined damaged data.

@@ -102,12 +102,23 @@ void DocumentCommands::ANewExecute()
     ApplyNewDocument(store_, *type); // stores the type name too
     ShowPageOfCurrentType();
     window_.Commands().AfterNew(*type);
-    session_.Steps().Start(true);
+    BeginDocument(true);
 }
 
 void DocumentCommands::Notify(const std::function<void()>& hook)
 {
     if (hook) hook();
+}
+
+void DocumentCommands::Notify(const std::function<void(const QString&)>& hook, const QString& path)
+{
+    if (hook) hook(path);
+}
+
+void DocumentCommands::BeginDocument(bool fromFile)
+{
+    session_.SetDocumentSite({});
+    session_.Steps().Start(fromFile);
 }
 
 void DocumentCommands::UseRecentFiles(const QString& languageIniPath)
@@ -186,7 +197,7 @@ void DocumentCommands::AdoptFile(const QString& path, DocumentFormat format)
 void DocumentCommands::AdoptUnsaved()
 {
     session_.ForgetFileName();
-    session_.Steps().Start(false);
+    BeginDocument(false);
 }
 
 void DocumentCommands::OpenChipDump(const QString& path)
@@ -210,7 +221,8 @@ void DocumentCommands::OpenChipDump(const QString& path)
     ShowPageOfCurrentType();
     window_.Commands().SetReaderButtons(true);
     NoteRecent(path, DocumentFormat::ChipDump);
-    session_.Steps().Start(true);
+    BeginDocument(true);
+    Notify(hooks_.opened, path);
 }
 
 void DocumentCommands::OpenDataFile(const QString& path)
@@ -249,7 +261,8 @@ void DocumentCommands::OpenDataFile(const QString& path)
         window_.Commands().SetReaderButtons(true);
     }
     NoteRecent(path, DocumentFormat::DataFile);
-    session_.Steps().Start(true);
+    BeginDocument(true);
+    Notify(hooks_.opened, path);
 }
 
 bool DocumentCommands::ASaveExecute() { return Save(); }
@@ -329,6 +342,7 @@ bool DocumentCommands::WriteDocument(const QString& path, DocumentFormat format)
     }
     NoteRecent(path, format);
     session_.Steps().MarkSaved();
+    Notify(hooks_.saved, path);
     return true;
 }
 
@@ -360,5 +374,5 @@ void DocumentCommands::CBox2Change(std::optional<TDeviceType> type)
     if (type) window_.Commands().AfterTypeChange(*type);
     window_.HideDataSet();
     StoreTypeName(store_.Record, type);
-    session_.Steps().Start(true);
+    BeginDocument(true);
 }

@@ -52,9 +52,12 @@ struct DumpFiles {
         exportDump = ExportDump;
 };
 
-// Who follows the document besides the session: the recent files menu.
+// Who follows the document besides the session: the recent files menu, and the archive that
+// keeps the site of each file saved.
 struct DocumentHooks {
-    std::function<void()> recentChanged; // the recent files list changed
+    std::function<void()> recentChanged;             // the recent files list changed
+    std::function<void(const QString& path)> saved;  // the document was written to the file
+    std::function<void(const QString& path)> opened; // the document is the file just opened
 };
 
 class DocumentCommands {
@@ -108,6 +111,9 @@ private:
     void OpenChosen(const FileDialogChoice& choice);
     void NoteRecent(const QString& path, DocumentFormat format);
     static void Notify(const std::function<void()>& hook);
+    static void Notify(const std::function<void(const QString&)>& hook, const QString& path);
+    // The document is another from here on: of no site until one is known, its edits a new history.
+    void BeginDocument(bool fromFile);
     void ShowPageOfCurrentType();
     // The PKU-630XE's case: its keys live in the extension slots, which only a chip dump carries.
     bool CurrentTypeUsesExtensionSlots() const;

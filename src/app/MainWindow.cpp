@@ -8,6 +8,8 @@
 #include "app/CompareCommands.h"
 #include "app/ConversionCommands.h"
 #include "app/DataSetView.h"
+#include "app/DocumentSiteMemory.h"
+#include "app/DocumentSiteName.h"
 #include "app/EditHistory.h"
 #include "app/FindKeyDialog.h"
 #include "app/KeyCapture.h"
@@ -54,6 +56,10 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
     connect(&session_, &Session::KeyEntered, this, &TForm1::InsertKey);
     connect(&session_, &Session::RefillRequested, this, &TForm1::PageControl1Change);
     connect(&session_, &Session::FileNameChanged, this, [this](const QString& path) { title_.SetFileName(path); });
+    siteMemory_ = std::make_unique<DocumentSiteMemory>(session_);
+    siteName_ = std::make_unique<DocumentSiteName>(session_);
+    connect(siteName_.get(), &DocumentSiteName::Changed, this,
+            [this] { title_.SetSiteName(siteName_->Name(session_.CurrentLanguage())); });
     BuildCommands();
     auto* area = new PageArea(this);
     setCentralWidget(area);
@@ -73,7 +79,7 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
         session_, *pages_,
         setup.openInEditor ? setup.openInEditor
                            : [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); },
-        *statusLine_);
+        *statusLine_, *siteName_);
     programmer_.link.OnReaderFrame = [this](QByteArrayView frame, ReaderModes) { OnReaderFrame(frame); };
     programmer_.link.OnProgrammerLost = [this](ReaderModes running) {
         readerButtons_->ReaderLost();
@@ -90,7 +96,8 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
     compare_ = std::make_unique<CompareCommands>(session_, *documents_, *chipCommands_, *PageControl1, *this);
     QMenu& compareChip = bars_->Menu(MenuId::CompareChip); // the chips of the current type, as it opens
     connect(&compareChip, &QMenu::aboutToShow, this, [this, &compareChip] { compare_->FillChipMenu(compareChip); });
-    documents_->SetHooks({[this] { recentMenu_->Refill(); }});
+    documents_->SetHooks({[this] { recentMenu_->Refill(); }, [this](const QString& path) { siteMemory_->Saved(path); },
+                          [this](const QString& path) { siteMemory_->Opened(path); }});
     documents_->UseRecentFiles(languageIniPath_);
     archiveWindow_ = std::make_unique<ArchiveWindowCommand>(
         [this] {
@@ -214,6 +221,7 @@ void TForm1::ApplyCaptions()
     const Language language = session_.CurrentLanguage();
     qtTranslation_.Apply(language);
     title_.SetCaption(WindowCaption.in(language));
+    title_.SetSiteName(siteName_->Name(language));
     actions_->ApplyCaptions(language);
     bars_->ApplyCaptions(language);
     PageControl1->ApplyHints(language);

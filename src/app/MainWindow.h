@@ -28,6 +28,8 @@ class CommandActions;
 class CommandBars;
 class CompareCommands;
 class DataSetView;
+class DocumentSiteMemory;
+class DocumentSiteName;
 class EditHistory;
 class FindKeyDialog;
 class KeyFileCommands;
@@ -158,6 +160,8 @@ private:
     std::unique_ptr<CommandBars> bars_;
     std::unique_ptr<CommandStates> commands_;
     std::unique_ptr<DocumentCommands> documents_;
+    std::unique_ptr<DocumentSiteMemory> siteMemory_;
+    std::unique_ptr<DocumentSiteName> siteName_;
     std::unique_ptr<SoundPlayer> ownSounds_;
     SoundPlayer& sounds_;
     TransferDialogProgress transferProgress_;

@@ -1,5 +1,6 @@
 #include "app/ReportCommands.h"
 
+#include "app/DocumentSiteName.h"
 #include "app/PageLookup.h"
 #include "session/Session.h"
 #include "app/StatusLine.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr Bilingual CannotWriteReport{"Ошибка записи отчёта в файл %1:\n%2", "Cannot write the report to %1:\n%2"};
 constexpr Bilingual ReportWritten{"Отчёт записан в %1", "Report written to %1"};
+constexpr Bilingual SiteAddress{"Сайт: %1", "Site: %1"};
 constexpr Bilingual NoProgramForReport{"Не найдена программа, которая открыла бы отчёт.\nОтчёт записан в файл %1",
                                        "No program was found to open the report.\nThe report was written to %1"};
 
@@ -54,7 +56,10 @@ void ReportCommands::WriteAndOpenReport()
                                     ErrorTitle.in(language), PromptButtons::Ok, PromptIcon::Error);
         return;
     }
-    status_.ShowEvent(ReportWritten.in(language).arg(QDir::toNativeSeparators(path)));
+    QString said = ReportWritten.in(language).arg(QDir::toNativeSeparators(path));
+    if (const QString site = site_.Name(language); !site.isEmpty())
+        said += QStringLiteral("   ") + SiteAddress.in(language).arg(site);
+    status_.ShowEvent(said);
     if (!openInEditor_(path))
         session_.Prompter().message(NoProgramForReport.in(language).arg(QDir::toNativeSeparators(path)),
                                     MessageTitle.in(language), PromptButtons::Ok, PromptIcon::Information);

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class DocumentSiteName;
 class PageLookup;
 class Session;
 class StatusLine;
@@ -15,15 +16,18 @@ using EditorOpener = std::function<bool(const QString& path)>;
 
 class ReportCommands {
 public:
-    // The status line says where the report was written.
-    ReportCommands(Session& session, const PageLookup& pages, EditorOpener openInEditor, StatusLine& status)
-            : session_(session), pages_(pages), openInEditor_(std::move(openInEditor)), status_(status)
+    // The status line says where the report was written, and the address of the document's site
+    // when it is known.
+    ReportCommands(Session& session, const PageLookup& pages, EditorOpener openInEditor, StatusLine& status,
+                   const DocumentSiteName& site)
+            : session_(session), pages_(pages), openInEditor_(std::move(openInEditor)), status_(status), site_(site)
     {
     }
 
     // Writes "report.txt" in the working directory, whole, says where in the status bar and opens
     // it; a file that cannot be written is reported and an earlier report stays as it was. When
-    // no program opens the report, a message names its file.
+    // no program opens the report, a message names its file. The report's address is the user's
+    // to type: the status line names the site's, when the document has one.
     void WriteAndOpenReport();
     // Codes drawn from the time in seconds for the code rows of the page's apartment table.
     void FillIndividualCodes();
@@ -33,6 +37,7 @@ private:
     const PageLookup& pages_;
     EditorOpener openInEditor_;
     StatusLine& status_;
+    const DocumentSiteName& site_;
 };
 
 inline constexpr const char* ReportFileName = "report.txt";

@@ -14,7 +14,15 @@ void WindowTitle::SetFileName(const QString& path)
     Show();
 }
 
+void WindowTitle::SetSiteName(const QString& name)
+{
+    siteName_ = name;
+    Show();
+}
+
 void WindowTitle::Show()
 {
-    window_.setWindowTitle(fileName_.isEmpty() ? caption_ : caption_ + QStringLiteral("   ") + fileName_);
+    QString title = fileName_.isEmpty() ? caption_ : caption_ + QStringLiteral("   ") + fileName_;
+    if (!siteName_.isEmpty()) title += QStringLiteral(" — ") + siteName_;
+    window_.setWindowTitle(title);
 }

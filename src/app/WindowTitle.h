@@ -1,5 +1,6 @@
 #pragma once
-// The window's title: its caption, followed by the document's file while it has one.
+// The window's title: its caption, followed by the document's file while it has one and the name
+// of its site while it is known.
 
 #include <QString>
 
@@ -12,6 +13,8 @@ public:
     void SetCaption(const QString& caption);
     // An empty path: the document has no file.
     void SetFileName(const QString& path);
+    // An empty name: the document's site is not known.
+    void SetSiteName(const QString& name);
 
 private:
     void Show();
@@ -19,4 +22,5 @@ private:
     QWidget& window_;
     QString caption_;
     QString fileName_;
+    QString siteName_;
 };

@@ -62,6 +62,8 @@ inline const QString Write = QStringLiteral("write");
 inline const QString Check = QStringLiteral("check");
 // The question before writing a document of one site into the chip of another, and its answer.
 inline const QString OtherSite = QStringLiteral("write-to-other-site");
+// A document saved as a file, with the file's SHA-256 and the document's site.
+inline const QString Save = QStringLiteral("save");
 } // namespace JournalOperation
 
 namespace JournalResult {

@@ -149,6 +149,10 @@ const QList<SchemaStep>& Steps()
           SyncOrder.arg("sites"), SyncOrderIndex.arg("sites"),
           SyncOrder.arg("site_revisions"), SyncOrderIndex.arg("site_revisions"),
           SyncOrder.arg("note_revisions"), SyncOrderIndex.arg("note_revisions")}},
+        // The site of a file opened: the newest row that saved a file of its bytes.
+        {9,
+         {"CREATE INDEX IF NOT EXISTS journal_by_sha256 ON journal (sha256, operation, time)"},
+         {"CREATE INDEX IF NOT EXISTS journal_by_sha256 ON journal (sha256, operation, time)"}},
     };
     // clang-format on
     return steps;

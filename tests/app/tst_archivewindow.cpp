@@ -9,6 +9,7 @@
 #include "archive/ArchiveTime.h"
 #include "archive/ArchiveUuid.h"
 #include "archive/ChipArchive.h"
+#include "archive/SiteStore.h"
 #include "codecs/CodecTables.h"
 #include "model/NewDocument.h"
 #include "programmer/Chips.h"
@@ -526,6 +527,85 @@ private slots:
         QCOMPARE(folder.entries().size(), 2);
         QCOMPARE(In<QTableView>(dialog, "ArchiveEntries")->model()->rowCount(), 2);
         QVERIFY(session.prompts.allAnswersUsed());
+    }
+
+    // An entry opened from the archive is of its site: the title names it, and Print names it for
+    // the report's address. Saved as a data file (its keys changed, so that no content tells its
+    // site) and opened again after File > New, the file is of that site again: written into a chip
+    // last seen at another site, the write asks. A file saved without a site opens of none.
+    void aDocumentKeepsItsSiteThroughTheFileItWasSavedAs()
+    {
+        ArchiveFolder folder;
+        const QString t150 = TypeText(TDeviceType::T150);
+        SiteStore sites(folder.reader);
+        const auto lesnaya = sites.Add({"Lesnaya 12", "2", t150, {}});
+        const auto pushkina = sites.Add({"Pushkina 10", {}, t150, {}});
+        QVERIFY(lesnaya && pushkina);
+        const QByteArray lesnayaChip = ChipImage(ChipKind::C24C16, TDeviceType::T150, {0x1A, 0x2B, 0x3C});
+        const auto readAt = [&](const SiteRevision& site, const QByteArray& image, int minutesAgo) {
+            ArchiveEntry entry;
+            entry.time = QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo);
+            entry.chip = "24C16";
+            entry.type = t150;
+            entry.source = ArchiveSource::Read;
+            entry.site = site.site;
+            return folder.reader.Add(entry, image).ok();
+        };
+        QVERIFY(readAt(*lesnaya, lesnayaChip, 20));
+        QVERIFY(readAt(*pushkina, ChipImage(ChipKind::C24C16, TDeviceType::T150, {0x71, 0x72, 0x73}), 10));
+
+        ArchiveSession session;
+        ArchiveDialog* dialog = session.OpenArchive();
+        SelectRows(dialog, {0}); // Pushkina's, the newest
+        In<QPushButton>(dialog, "ArchiveOpen")->click();
+        dialog->close();
+        // The title's caption is the programmer's state; the document's site follows it.
+        QTRY_VERIFY(session.form->windowTitle().endsWith(" — Pushkina 10"));
+        session.Trigger("N4");
+        QVERIFY2(session.StatusLine().endsWith("report.txt   Site: Pushkina 10"), qPrintable(session.StatusLine()));
+        session.PickLanguage(0);
+        session.Trigger("N4");
+        QVERIFY(session.StatusLine().endsWith("   Сайт: Pushkina 10"));
+        session.PickLanguage(1);
+
+        session.Record().KeySlots[0].bytes = {0x55, 0x66, 0x77, 0xFF};
+        const QString saved = session.File("pushkina.kvr");
+        session.prompts.choose(FileDialogChoice{saved, 1});
+        session.Trigger("ASaveAs");
+        QTRY_COMPARE(folder.journal(), QStringList({"save done"}));
+        QCOMPARE(folder.reader.JournalEntries()->first().site, pushkina->site);
+
+        // A new document is of no site, and a file saved of it names none.
+        session.NewDocument(TDeviceType::T150);
+        QVERIFY(!session.form->windowTitle().contains("Pushkina"));
+        const QString unnamed = session.File("unnamed.kvr");
+        session.prompts.choose(FileDialogChoice{unnamed, 1});
+        session.Trigger("ASaveAs");
+        QCOMPARE(folder.journal(), QStringList({"save done"}));
+
+        session.Open(saved);
+        QTRY_VERIFY(session.form->windowTitle().endsWith("   " + saved + " — Pushkina 10"));
+        session.Chip("24C16") = lesnayaChip;
+        session.prompts.answer(PromptAnswer::Ok).answer(PromptAnswer::No);
+        session.Trigger("N24c163");
+        QVERIFY(session.prompts.allAnswersUsed());
+        QVERIFY2(session.prompts.texts().last().startsWith("This chip was last seen at Lesnaya 12, entrance 2 on ") &&
+                     session.prompts.texts().last().contains("; the document is from Pushkina 10."),
+                 qPrintable(session.prompts.texts().last()));
+        QCOMPARE(session.Chip("24C16"), lesnayaChip);
+
+        // Opened again and at once replaced by the file of no site: the site found for the first
+        // comes after it was replaced and is not taken. The file of no site goes as far as the
+        // preview, unasked (the write waits for the archive, which has answered both by then).
+        session.Open(saved);
+        session.Open(unnamed);
+        const qsizetype asked = session.prompts.texts().size();
+        session.prompts.answer(PromptAnswer::Ok).answer(PromptAnswer::No);
+        session.Trigger("N24c163");
+        QVERIFY(session.prompts.allAnswersUsed());
+        QVERIFY2(session.prompts.texts().last().startsWith("The write will change on the chip 24C16"),
+                 qPrintable(session.prompts.texts().mid(asked).join('\n')));
+        QVERIFY(session.form->windowTitle().endsWith("   " + unnamed));
     }
 
     // A long archive opens with its newest entries and shows older ones as the list is scrolled

@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveFallback.h"
 #include "archive/RareTrigrams.h"
+#include "archive/SavedFileSites.h"
 #include "archive/SiteGuard.h"
 #include "codecs/CodecTables.h"
 #include "documents/PageTerms.h"
@@ -570,6 +571,38 @@ void ArchiveCases::aSitesHistoryHoldsItsOperationsAndTheirKeyCounts()
     QVERIFY(!history->events[2].operation.login.isEmpty());
     // The entries of a site are listed by it.
     QCOMPARE(archive.List({{}, {}, other->site})->size(), 1);
+}
+
+void ArchiveCases::aFileIsOfTheSiteItsNewestSaveNamed()
+{
+    ChipArchive archive(ParseArchiveLocation(location_));
+    SiteStore sites(archive);
+    const auto lesnaya = sites.Add({QStringLiteral("Lesnaya 12"), QStringLiteral("2"), {}, {}});
+    const auto pushkina = sites.Add({QStringLiteral("Pushkina 10"), {}, {}, {}});
+    QVERIFY2(lesnaya && pushkina, qPrintable(archive.lastFailure()));
+    const QString file = ChipArchive::Sha256(Pattern(300, 1));
+    // A file never saved with a site is of none, and that is an answer, not a failure.
+    QCOMPARE(SiteOfSavedFile(archive, file), std::optional<QString>(QString()));
+
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const auto save = [&](const QString& site, int minutesAgo) {
+        JournalEntry row = SavedFileRow(file, QStringLiteral("PKU-512S"), site);
+        row.time = now.addSecs(-60 * minutesAgo);
+        return archive.Journal(row).ok();
+    };
+    QVERIFY(save(lesnaya->site, 30));
+    QCOMPARE(SiteOfSavedFile(archive, file), std::optional<QString>(lesnaya->site));
+    // Saved again later as another site's document: the newest save counts, whenever it was
+    // written into this archive.
+    QVERIFY(save(pushkina->site, 10));
+    QVERIFY(save(lesnaya->site, 20));
+    QCOMPARE(SiteOfSavedFile(archive, file), std::optional<QString>(pushkina->site));
+    // A chip operation on the same bytes says nothing of a file's site.
+    JournalEntry read{0, {}, JournalOperation::Read, QStringLiteral("24C16"), {}, JournalResult::Done, file};
+    read.site = lesnaya->site;
+    QVERIFY(archive.Journal(read).ok());
+    QCOMPARE(SiteOfSavedFile(archive, file), std::optional<QString>(pushkina->site));
+    QCOMPARE(SiteOfSavedFile(archive, ChipArchive::Sha256(Pattern(300, 2))), std::optional<QString>(QString()));
 }
 
 void ArchiveCases::theGuardAsksOnlyWhenTheChipIsOfAnotherSite_data()

@@ -43,6 +43,7 @@ private slots:
     void twoProgramsWritingAtOnceLoseNoEntry();
     void aSiteIsChangedByRevisionsAndFoundByItsAddress();
     void aSitesHistoryHoldsItsOperationsAndTheirKeyCounts();
+    void aFileIsOfTheSiteItsNewestSaveNamed();
     void theGuardAsksOnlyWhenTheChipIsOfAnotherSite_data();
     void theGuardAsksOnlyWhenTheChipIsOfAnotherSite();
 
