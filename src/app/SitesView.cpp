@@ -157,7 +157,8 @@ SitesView::SitesView(ArchiveAccess archive, Prompts& prompts, Language language,
     searchRow->addWidget(search_, 1);
 
     siteTable_ = Table("SiteList", SiteHeaders, language_, this);
-    for (const auto& [column, width] : {std::pair{Address, 220}, std::pair{Entrance, 70}, std::pair{Type, 160}})
+    for (const auto& [column, width] :
+         {std::pair{Address, 220}, std::pair{Entrance, 70}, std::pair{Type, 200}, std::pair{Note, 260}})
         siteTable_->setColumnWidth(column, width);
     connect(siteTable_, &QTableWidget::itemSelectionChanged, this, &SitesView::SiteSelected);
     connect(siteTable_, &QTableWidget::cellDoubleClicked, this, &SitesView::OpenNewest);
@@ -189,8 +190,8 @@ SitesView::SitesView(ArchiveAccess archive, Prompts& prompts, Language language,
     });
 
     historyTable_ = Table("SiteHistory", HistoryHeaders, language_, this);
-    for (const auto& [column, width] :
-         {std::pair{Time, 130}, std::pair{Operation, 150}, std::pair{Result, 100}, std::pair{Chip, 80}})
+    for (const auto& [column, width] : {std::pair{Time, 130}, std::pair{Operation, 150}, std::pair{Result, 100},
+                                        std::pair{Chip, 80}, std::pair{Who, 260}})
         historyTable_->setColumnWidth(column, width);
     openNewest_ = button("SiteOpenNewest", OpenNewestCaption, &SitesView::OpenNewest);
     auto* historyHeading = new QHBoxLayout;
@@ -244,10 +245,11 @@ void SitesView::Refresh()
         for (int row = 0; row < sites_.size(); ++row) {
             const SiteRevision& site = sites_[row];
             const SiteDetails& details = site.details;
-            SetRow(siteTable_, row,
-                   {details.address, details.entrance, details.type,
-                    inConflict->contains(site.site) ? InConflict.in(language_).arg(details.note).trimmed() : details.note,
-                    TimeText(lastSeen->value(site.site))});
+            SetRow(
+                siteTable_, row,
+                {details.address, details.entrance, details.type,
+                 inConflict->contains(site.site) ? InConflict.in(language_).arg(details.note).trimmed() : details.note,
+                 TimeText(lastSeen->value(site.site))});
             if (wasSelected == site.site) siteTable_->selectRow(row);
         }
     }
@@ -304,8 +306,8 @@ void SitesView::ShowHistory()
         const std::optional<int> keys = events[row].keys;
         SetRow(historyTable_, row,
                {TimeText(operation.time), OperationText(operation.operation, language_),
-                ResultText(operation.result, language_), operation.chip,
-                WhoText(operation.technician, operation.login), keys ? QString::number(*keys) : QString()});
+                ResultText(operation.result, language_), operation.chip, WhoText(operation.technician, operation.login),
+                keys ? QString::number(*keys) : QString()});
     }
     openNewest_->setEnabled(history_ && !history_->entries.isEmpty());
 }

@@ -23,8 +23,8 @@ class SitesView : public QWidget {
     Q_OBJECT
 public:
     // `open` opens an entry as a document, as the entries list opens one.
-    SitesView(ArchiveAccess archive, Prompts& prompts, Language language,
-              std::function<void(const ArchiveEntry&)> open, QWidget* parent);
+    SitesView(ArchiveAccess archive, Prompts& prompts, Language language, std::function<void(const ArchiveEntry&)> open,
+              QWidget* parent);
 
     // Reads the sites (again) through the address search; the site selected stays selected.
     void Refresh();
@@ -48,7 +48,7 @@ private:
     // meanwhile asks again, and the answer to the older question is dropped.
     int searches_ = 0;
     int selections_ = 0;
-    QList<SiteRevision> sites_; // as listed, by address
+    QList<SiteRevision> sites_;          // as listed, by address
     std::optional<SiteHistory> history_; // of the site selected
     QLineEdit* search_ = nullptr;
     QTableWidget* siteTable_ = nullptr;

@@ -51,8 +51,8 @@ void VersionChoice::Show(const QList<Version>& versions)
     setVisible(versions.size() > 1);
     if (versions.size() < 2) return;
     for (const Version& version : versions)
-        list_->addItem(VersionLine.in(language_).arg(
-            version.text, AuthorText(version, language_),
-            version.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+        list_->addItem(
+            VersionLine.in(language_).arg(version.text, AuthorText(version, language_),
+                                          version.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
     list_->setCurrentRow(0);
 }
