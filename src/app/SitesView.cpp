@@ -190,8 +190,8 @@ SitesView::SitesView(ArchiveAccess archive, Prompts& prompts, Language language,
     });
 
     historyTable_ = Table("SiteHistory", HistoryHeaders, language_, this);
-    for (const auto& [column, width] : {std::pair{Time, 130}, std::pair{Operation, 150}, std::pair{Result, 100},
-                                        std::pair{Chip, 80}, std::pair{Who, 260}})
+    for (const auto& [column, width] : {std::pair{Time, 130}, std::pair{Operation, 110}, std::pair{Result, 90},
+                                        std::pair{Chip, 70}, std::pair{Who, 180}})
         historyTable_->setColumnWidth(column, width);
     openNewest_ = button("SiteOpenNewest", OpenNewestCaption, &SitesView::OpenNewest);
     auto* historyHeading = new QHBoxLayout;
@@ -204,7 +204,11 @@ SitesView::SitesView(ArchiveAccess archive, Prompts& prompts, Language language,
     layout->addLayout(detailsRow);
     layout->addWidget(versions_);
     layout->addLayout(historyHeading);
-    layout->addWidget(historyTable_, 3);
+    keyChart_ = new KeyCountChart(language_, this);
+    auto* historyRow = new QHBoxLayout;
+    historyRow->addWidget(historyTable_, 3);
+    historyRow->addWidget(keyChart_, 1);
+    layout->addLayout(historyRow, 3);
     SiteSelected();
 }
 
@@ -309,6 +313,10 @@ void SitesView::ShowHistory()
                 ResultText(operation.result, language_), operation.chip, WhoText(operation.technician, operation.login),
                 keys ? QString::number(*keys) : QString()});
     }
+    QList<KeyCountChart::Point> counts;
+    for (const SiteEvent& event : events)
+        if (event.keys) counts.append({event.operation.time, *event.keys});
+    keyChart_->Show(counts);
     openNewest_->setEnabled(history_ && !history_->entries.isEmpty());
 }
 

@@ -5,6 +5,7 @@
 // they were revised apart in two places, and its history: every chip operation, who made it and
 // when, and the keys the chip held. Its newest entry opens as a document in one click.
 
+#include "app/KeyCountChart.h"
 #include "app/VersionChoice.h"
 #include "archive/ArchiveRecorder.h"
 #include "archive/SiteStore.h"
@@ -59,5 +60,6 @@ private:
     QPushButton* saveDetails_ = nullptr;
     VersionChoice* versions_ = nullptr;
     QTableWidget* historyTable_ = nullptr;
+    KeyCountChart* keyChart_ = nullptr;
     QPushButton* openNewest_ = nullptr;
 };
