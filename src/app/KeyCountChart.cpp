@@ -53,5 +53,6 @@ void KeyCountChart::paintEvent(QPaintEvent*)
     painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
     painter.drawPath(line);
     painter.setBrush(palette().color(QPalette::Highlight));
-    for (qsizetype index = 0; index < points_.size(); ++index) painter.drawEllipse(at(index, points_[index].keys), 3, 3);
+    for (qsizetype index = 0; index < points_.size(); ++index)
+        painter.drawEllipse(at(index, points_[index].keys), 3, 3);
 }

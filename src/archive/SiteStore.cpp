@@ -32,14 +32,20 @@ bool Newer(const SiteRevision& a, const SiteRevision& b)
     return a.time != b.time ? a.time > b.time : a.uuid > b.uuid;
 }
 
+// Each site's revisions among `revisions`, by the site's identifier.
+QHash<QString, QList<SiteRevision>> BySite(const QList<SiteRevision>& revisions)
+{
+    QHash<QString, QList<SiteRevision>> bySite;
+    for (const SiteRevision& revision : revisions) bySite[revision.site].append(revision);
+    return bySite;
+}
+
 // The newest version of each site among `revisions`: its newest head. A revision that followed
 // versions from a laptop whose clock was behind is still the one shown.
 QList<SiteRevision> NewestOfEach(const QList<SiteRevision>& revisions)
 {
-    QHash<QString, QList<SiteRevision>> bySite;
-    for (const SiteRevision& revision : revisions) bySite[revision.site].append(revision);
     QList<SiteRevision> newest;
-    for (const QList<SiteRevision>& ofSite : std::as_const(bySite)) newest.append(SiteHeads(ofSite).constFirst());
+    for (const QList<SiteRevision>& ofSite : BySite(revisions)) newest.append(SiteHeads(ofSite).constFirst());
     return newest;
 }
 
@@ -162,8 +168,7 @@ std::optional<QSet<QString>> SiteStore::InConflict()
 {
     const auto revisions = Revisions({});
     if (!revisions) return std::nullopt;
-    QHash<QString, QList<SiteRevision>> bySite;
-    for (const SiteRevision& revision : *revisions) bySite[revision.site].append(revision);
+    const QHash<QString, QList<SiteRevision>> bySite = BySite(*revisions);
     QSet<QString> inConflict;
     for (auto site = bySite.cbegin(); site != bySite.cend(); ++site)
         if (SiteHeads(site.value()).size() > 1) inConflict.insert(site.key());
