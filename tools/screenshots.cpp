@@ -1,11 +1,15 @@
 // Writes a picture of every page of the main window, each filled with a sample record, into the
 // folder given as the first argument: page-<type>.png, and for the apartment page a Russian one
-// too; and archive.png, the archive window comparing two backups of one building. Run it under a real X server (docs/make-screenshots runs it under Xvfb).
+// too; archive.png, the archive window comparing two backups of one building; sites.png, its Sites
+// view with that building's history; write-preview.png and site-guard.png, the questions before a
+// write. Run it under a real X server (docs/make-screenshots runs it under Xvfb).
 
 #include "tools/StandaloneWindow.h"
 #include "app/ArchiveDialog.h"
 #include "app/QtPrompts.h"
 #include "app/WritePreviewQuestion.h"
+#include "archive/SiteGuard.h"
+#include "archive/SiteStore.h"
 #include "documents/WritePreview.h"
 #include "codecs/CodecTables.h"
 #include "model/NewDocument.h"
@@ -15,7 +19,9 @@
 #include <QApplication>
 #include <QAction>
 #include <QComboBox>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QDir>
 #include <QMessageBox>
@@ -44,6 +50,15 @@ void FillSample(IntercomStore& store)
         store.ExtensionKeySlots[slot].bytes = {0x44, std::uint8_t(slot), 0x12, 0xFF};
 }
 
+// Lets the window lay itself out and paint before its picture is taken.
+void Settle()
+{
+    for (int i = 0; i < 10; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+}
+
 void Shoot(TForm1& window, TDeviceType type, bool smallIButton, const QString& file)
 {
     window.SelectTypeSilently(type);
@@ -51,26 +66,61 @@ void Shoot(TForm1& window, TDeviceType type, bool smallIButton, const QString& f
     FillSample(window.Store());
     window.SetSmallIButton(smallIButton);
     window.ShowDataSet();
-    for (int i = 0; i < 10; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(20);
-    }
+    Settle();
     window.grab().save(file);
     std::printf("%s\n", qPrintable(file));
 }
 
-// Two backups of one building's chip and a read of another, in a throwaway archive; the window
-// compares the two backups.
-void ShootArchive(TForm1& window, const QString& file)
+// Three buildings' sites; two backups of one building's chip among its reads and checks, and a
+// read of another, in a throwaway archive. The window compares the two backups, then shows the
+// first building's site with its history.
+void ShootArchive(TForm1& window, const QString& archiveFile, const QString& sitesFile)
 {
     QTemporaryDir data;
     qputenv("KAVRO_ARCHIVE", data.filePath(QStringLiteral("archive.sqlite")).toUtf8());
-    ChipArchive archive(ArchiveLocationFromEnvironment());
-    const auto add = [&](std::uint8_t firstKey, const QString& source, const QString& note, int minutesAgo) {
+    // Each technician's program names them in what it keeps.
+    const auto archiveOf = [](const char* technician) {
+        qputenv("KAVRO_TECHNICIAN", technician);
+        auto archive = std::make_unique<ChipArchive>(ArchiveLocationFromEnvironment());
+        qunsetenv("KAVRO_TECHNICIAN");
+        return archive;
+    };
+    const auto ivan = archiveOf("Иван Петров");
+    const auto anna = archiveOf("Anna Sidorova");
+    SiteStore sites(*ivan);
+    const auto lesnaya = sites.Add({QStringLiteral("ул. Лесная, 5"), QStringLiteral("2"), TypeText(TDeviceType::T150),
+                                    QStringLiteral("PKU-511 by the door")});
+    const auto sadovaya =
+        sites.Add({QStringLiteral("ул. Садовая, 12"), QString(), TypeText(TDeviceType::T150), QString()});
+    sites.Add({QStringLiteral("Pushkina 10"), QStringLiteral("1"), TypeText(TDeviceType::PKU630),
+               QStringLiteral("code panel on the left")});
+    if (!lesnaya || !sadovaya) {
+        std::fprintf(stderr, "kavro-screenshots: the sample archive could not be made\n");
+        return;
+    }
+    const auto journal = [&](const QString& operation, const QString& result, const QByteArray& image,
+                             const QString& site, int minutesAgo) {
+        JournalEntry row{0,
+                         QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo),
+                         operation,
+                         QStringLiteral("24C16"),
+                         TypeText(TDeviceType::T150),
+                         result,
+                         ChipArchive::Sha256(image)};
+        row.site = site;
+        return row;
+    };
+    const auto add = [&](ChipArchive& archive, std::uint8_t firstKey, int moreKeys, const QString& source,
+                         const QString& note, const QString& site, int minutesAgo) {
         auto store = std::make_unique<IntercomStore>();
         ResetRecord(*store);
         FillSample(*store);
         store->Record.KeySlots[0].bytes[0] = firstKey;
+        // Slots the sample leaves empty: keys added since.
+        for (int key = 0; key < moreKeys; ++key)
+            store->Record.KeySlots[std::size_t(1 + key / 2 * 3 + key % 2)].bytes = {std::uint8_t(0x20 + key), 0x6B,
+                                                                                    0x01, 0xFF};
+        const QByteArray image = DumpLayoutFor(TDeviceType::T150)->encode(*store);
         ArchiveEntry entry;
         entry.time = QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo);
         entry.chip = QStringLiteral("24C16");
@@ -78,12 +128,17 @@ void ShootArchive(TForm1& window, const QString& file)
         entry.source = source;
         entry.note = note;
         entry.file = QStringLiteral("/home/tech/lesnaya5.kvr");
-        archive.Add(entry, DumpLayoutFor(TDeviceType::T150)->encode(*store));
+        entry.site = site;
+        archive.Add(entry, image, journal(QStringLiteral("read"), QStringLiteral("done"), image, site, minutesAgo));
+        return image;
     };
-    add(0x11, ArchiveSource::Read, QStringLiteral("ул. Лесная, 5, подъезд 2"), 90);
-    add(0x42, ArchiveSource::Read, QStringLiteral("ул. Садовая, 12"), 60);
-    add(0x11, ArchiveSource::BeforeWrite, QString(), 30);
-    add(0x5A, ArchiveSource::BeforeWrite, QString(), 5);
+    add(*anna, 0x11, 0, ArchiveSource::Read, QStringLiteral("ул. Лесная, 5, подъезд 2"), lesnaya->site, 60 * 24 * 40);
+    add(*ivan, 0x42, 0, ArchiveSource::Read, QStringLiteral("ул. Садовая, 12"), sadovaya->site, 60);
+    const QByteArray backup = add(*ivan, 0x11, 2, ArchiveSource::BeforeWrite, QString(), lesnaya->site, 30);
+    ivan->Journal(journal(QStringLiteral("write"), QStringLiteral("done"), backup, lesnaya->site, 29));
+    ivan->Journal(journal(QStringLiteral("check"), ArchiveCheck::Matched, backup, lesnaya->site, 29));
+    add(*ivan, 0x5A, 5, ArchiveSource::BeforeWrite, QString(), lesnaya->site, 5);
+
     window.findChild<QAction*>(QStringLiteral("MFile_Archive"))->trigger();
     auto* dialog = window.findChild<ArchiveDialog*>();
     auto* table = dialog->findChild<QTableView*>(QStringLiteral("ArchiveEntries"));
@@ -91,12 +146,18 @@ void ShootArchive(TForm1& window, const QString& file)
         table->selectionModel()->select(table->model()->index(row, 0),
                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     dialog->CompareEntries();
-    for (int i = 0; i < 10; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(20);
-    }
-    dialog->grab().save(file);
-    std::printf("%s\n", qPrintable(file));
+    Settle();
+    dialog->grab().save(archiveFile);
+    std::printf("%s\n", qPrintable(archiveFile));
+
+    auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("ArchiveTabs"));
+    tabs->setCurrentWidget(dialog->findChild<QWidget*>(QStringLiteral("SitesView")));
+    auto* siteList = dialog->findChild<QTableWidget*>(QStringLiteral("SiteList"));
+    for (int row = 0; row < siteList->rowCount(); ++row)
+        if (siteList->item(row, 0)->text() == lesnaya->details.address) siteList->selectRow(row);
+    Settle();
+    dialog->grab().save(sitesFile);
+    std::printf("%s\n", qPrintable(sitesFile));
     dialog->close();
 }
 
@@ -148,6 +209,19 @@ void ShootWritePreview(const QString& file)
     AskToWrite(prompts, preview, QStringLiteral("24C16"), TypeText(TDeviceType::T150), Language::English);
 }
 
+// The question before writing one building's document into another building's chip.
+void ShootSiteGuard(const QString& file)
+{
+    SiteMatch chip;
+    chip.site.details = {QStringLiteral("Lesnaya 12"), QStringLiteral("2"), TypeText(TDeviceType::T150), QString()};
+    chip.seen = QDateTime(QDate(2026, 11, 3), QTime(10, 15));
+    SiteClash clash{chip, {}};
+    clash.document.details = {QStringLiteral("Pushkina 10"), QString(), TypeText(TDeviceType::T150), QString()};
+    PictureOfMessage prompts(file);
+    AskToWriteToOtherSite(prompts, clash, Language::English);
+    std::printf("%s\n", qPrintable(file));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -179,7 +253,8 @@ int main(int argc, char* argv[])
     window.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->setCurrentIndex(0); // русский
     Shoot(window, TDeviceType::T150, false, folder.filePath(QStringLiteral("page-t150-ru.png")));
     window.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->setCurrentIndex(1); // english
-    ShootArchive(window, folder.filePath(QStringLiteral("archive.png")));
+    ShootArchive(window, folder.filePath(QStringLiteral("archive.png")), folder.filePath(QStringLiteral("sites.png")));
     ShootWritePreview(folder.filePath(QStringLiteral("write-preview.png")));
+    ShootSiteGuard(folder.filePath(QStringLiteral("site-guard.png")));
     return 0;
 }

@@ -4,6 +4,8 @@
 #include "views/PageControl.h"
 
 #include "app/ArchiveEntryModel.h"
+#include "app/SitesView.h"
+#include "app/VersionChoice.h"
 #include "archive/ArchiveFallback.h"
 #include "model/FileIO.h"
 #include "model/Prompts.h"
@@ -18,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -53,6 +56,11 @@ constexpr Bilingual DeleteQuestion{
     "(kavro-cli archive undelete %1).",
     "Delete entry %1 (chip %2, %3) from the archive? Its image stays; the archive's owner can bring the entry back "
     "(kavro-cli archive undelete %1)."};
+constexpr Bilingual EntriesTab{"Записи", "Entries"};
+constexpr Bilingual SitesTab{"Объекты", "Sites"};
+constexpr Bilingual NoteVersionsCaption{"Заметка изменена в двух местах: выберите, какую оставить",
+                                        "The note was changed in two places: pick the version to keep"};
+constexpr Bilingual KeepNoteCaption{"Оставить &эту заметку", "&Keep this note"};
 constexpr Bilingual DumpFilter{"двоичные файлы|*.bin|все файлы|*", "binary files|*.bin|all files|*"};
 
 } // namespace
@@ -128,6 +136,13 @@ ArchiveDialog::ArchiveDialog(ArchiveDialogHost host, QWidget* parent) : QDialog(
     note->addWidget(noteText_, 1);
     QPushButton* saveNote = AddButton("ArchiveSaveNote", SaveNoteCaption, &ArchiveDialog::SaveNote);
     note->addWidget(saveNote);
+    // Keeping a version saves it as the note: a revision following every version.
+    noteVersions_ = new VersionChoice("ArchiveNoteVersions", NoteVersionsCaption, KeepNoteCaption, language, this);
+    connect(noteVersions_, &VersionChoice::keep, this, [this](int index) {
+        if (index >= shownVersions_.size()) return;
+        noteText_->setPlainText(shownVersions_[index].text);
+        SaveNote();
+    });
 
     auto* actions = new QHBoxLayout;
     QPushButton* deleteEntry = nullptr;
@@ -158,13 +173,30 @@ ArchiveDialog::ArchiveDialog(ArchiveDialogHost host, QWidget* parent) : QDialog(
     connect(closeButton, &QPushButton::clicked, this, &ArchiveDialog::close);
     bottom->addWidget(closeButton);
 
+    auto* entriesPage = new QWidget(this);
+    entriesPage->setObjectName(QStringLiteral("ArchiveEntriesPage"));
+    auto* entriesLayout = new QVBoxLayout(entriesPage);
+    entriesLayout->addLayout(filters);
+    entriesLayout->addWidget(entries_, 3);
+    entriesLayout->addLayout(note);
+    entriesLayout->addWidget(noteVersions_);
+    entriesLayout->addLayout(actions);
+    entriesLayout->addWidget(label("ArchiveDifferencesLabel", DifferencesCaption, differences_));
+    entriesLayout->addWidget(differences_, 1);
+
+    sites_ = new SitesView(
+        host_.archive, host_.prompts, language, [this](const ArchiveEntry& entry) { OpenAsDocument(entry); }, this);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("ArchiveTabs"));
+    tabs_->addTab(entriesPage, EntriesTab.in(language));
+    tabs_->addTab(sites_, SitesTab.in(language));
+    // The sites are read when first shown: the entries' window opens as fast as before.
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (tabs_->widget(index) == sites_) sites_->Refresh();
+    });
+
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(filters);
-    layout->addWidget(entries_, 3);
-    layout->addLayout(note);
-    layout->addLayout(actions);
-    layout->addWidget(label("ArchiveDifferencesLabel", DifferencesCaption, differences_));
-    layout->addWidget(differences_, 1);
+    layout->addWidget(tabs_, 1);
     layout->addLayout(bottom);
 }
 
@@ -230,6 +262,21 @@ void ArchiveDialog::SelectionChanged()
     notedEntry_ = inArchive ? std::optional(selected.constFirst().id) : std::nullopt;
     storedNote_ = selected.size() == 1 ? selected.constFirst().note : QString();
     noteText_->setPlainText(storedNote_);
+    ShowNoteVersions(selected);
+}
+
+void ArchiveDialog::ShowNoteVersions(const QList<ArchiveEntry>& selected)
+{
+    shownVersions_.clear();
+    if (selected.size() == 1 && selected.constFirst().noteConflict) {
+        std::optional<QList<NoteRevision>> heads;
+        host_.archive([&](ChipArchive& archive) { heads = archive.NoteVersions(selected.constFirst()); });
+        if (heads) shownVersions_ = *heads; // else the marker in the list still says it
+    }
+    QList<VersionChoice::Version> versions;
+    for (const NoteRevision& head : shownVersions_)
+        versions.append({head.text, head.time, head.technician, head.login});
+    noteVersions_->Show(versions);
 }
 
 void ArchiveDialog::KeepTypedNote()
@@ -278,6 +325,11 @@ std::optional<std::pair<ArchiveEntry, QByteArray>> ArchiveDialog::SelectedImage(
 void ArchiveDialog::OpenEntry()
 {
     if (const auto chosen = SelectedImage()) host_.openAsDocument(chosen->first, chosen->second);
+}
+
+void ArchiveDialog::OpenAsDocument(const ArchiveEntry& entry)
+{
+    if (const auto image = ImageOf(entry)) host_.openAsDocument(entry, *image);
 }
 
 void ArchiveDialog::SaveEntry()

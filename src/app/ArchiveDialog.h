@@ -1,10 +1,11 @@
 #pragma once
 // File > Archive...: the chip archive's entries, newest first, found by note and controller type,
-// fetched as the list is scrolled to them.
+// fetched as the list is scrolled to them; and beside them the sites (SitesView).
 // An entry opens as a new unsaved document, is saved as a dump, goes back to a chip, takes a
 // note of any length (a note typed and not saved is saved after a question before another entry
 // is shown or the window closes), or is deleted after a question; two entries, or an entry and the document, are compared
-// in a list whose rows select the cell on the page.
+// in a list whose rows select the cell on the page. A note changed apart in two places shows
+// every version, and keeping one saves it as the note.
 
 #include "app/ArchiveComparison.h"
 #include "archive/ArchiveRecorder.h"
@@ -24,6 +25,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
+class QTabWidget;
+class SitesView;
+class VersionChoice;
 
 struct ArchiveDialogHost {
     // Each call waited for with the window's events going on: a server that stops answering
@@ -68,6 +72,9 @@ private:
     std::optional<std::pair<ArchiveEntry, QByteArray>> SelectedImage();
     std::optional<QByteArray> ImageOf(const ArchiveEntry& entry);
     void SelectionChanged();
+    // Every version of the selected entry's note when it was changed apart in two places.
+    void ShowNoteVersions(const QList<ArchiveEntry>& selected);
+    void OpenAsDocument(const ArchiveEntry& entry);
     // How many entries the list holds, or why it holds none.
     void ShowCount();
     void ShowComparison(const Comparison& comparison);
@@ -80,13 +87,17 @@ private:
     QLineEdit* typeFilter_ = nullptr;
     QTableView* entries_ = nullptr;
     QPlainTextEdit* noteText_ = nullptr;
-    std::optional<qint64> notedEntry_; // the entry whose note the note field shows
-    QString storedNote_;               // that note as the archive keeps it
+    VersionChoice* noteVersions_ = nullptr;
+    QList<NoteRevision> shownVersions_; // of the selected entry's note, when in conflict
+    std::optional<qint64> notedEntry_;  // the entry whose note the note field shows
+    QString storedNote_;                // that note as the archive keeps it
     DifferenceList* differences_ = nullptr;
     QLabel* status_ = nullptr;
     QList<QPushButton*> oneEntryButtons_;
     QList<QPushButton*> archiveOnlyButtons_; // of one entry the archive holds, not a fallback file
     QPushButton* compareButton_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    SitesView* sites_ = nullptr;
 };
 
 // File > Archive...: one archive window at a time; choosing it again brings that window to the

@@ -18,7 +18,7 @@ SiteRevision RevisionFromRow(const QSqlQuery& row)
 {
     return {row.value(0).toString(),
             row.value(1).toString(),
-            row.value(2).toString(),
+            ParentsFromText(row.value(2).toString()),
             {row.value(3).toString(), row.value(4).toString(), row.value(5).toString(), row.value(6).toString()},
             ArchiveTimeFromText(row.value(7).toString()),
             row.value(8).toString(),
@@ -32,15 +32,21 @@ bool Newer(const SiteRevision& a, const SiteRevision& b)
     return a.time != b.time ? a.time > b.time : a.uuid > b.uuid;
 }
 
-// The newest revision of each site among `revisions`.
+// Each site's revisions among `revisions`, by the site's identifier.
+QHash<QString, QList<SiteRevision>> BySite(const QList<SiteRevision>& revisions)
+{
+    QHash<QString, QList<SiteRevision>> bySite;
+    for (const SiteRevision& revision : revisions) bySite[revision.site].append(revision);
+    return bySite;
+}
+
+// The newest version of each site among `revisions`: its newest head. A revision that followed
+// versions from a laptop whose clock was behind is still the one shown.
 QList<SiteRevision> NewestOfEach(const QList<SiteRevision>& revisions)
 {
-    QHash<QString, SiteRevision> newest;
-    for (const SiteRevision& revision : revisions) {
-        const auto found = newest.constFind(revision.site);
-        if (found == newest.constEnd() || Newer(revision, *found)) newest.insert(revision.site, revision);
-    }
-    return newest.values();
+    QList<SiteRevision> newest;
+    for (const QList<SiteRevision>& ofSite : BySite(revisions)) newest.append(SiteHeads(ofSite).constFirst());
+    return newest;
 }
 
 void ByAddress(QList<SiteRevision>& sites)
@@ -53,6 +59,22 @@ void ByAddress(QList<SiteRevision>& sites)
 }
 
 } // namespace
+
+QList<SiteRevision> SiteHeads(const QList<SiteRevision>& revisions)
+{
+    QSet<QString> replaced;
+    for (const SiteRevision& revision : revisions)
+        for (const QString& parent : revision.parents) replaced.insert(parent);
+    QList<SiteRevision> heads;
+    for (const SiteRevision& revision : revisions)
+        if (!replaced.contains(revision.uuid)) heads.append(revision);
+    // Revisions that name each other (rows from elsewhere, damaged) leave no head: the newest
+    // stands for the site then.
+    if (heads.isEmpty() && !revisions.isEmpty())
+        heads.append(*std::min_element(revisions.begin(), revisions.end(), Newer));
+    std::sort(heads.begin(), heads.end(), Newer);
+    return heads;
+}
 
 QString SiteName(const SiteDetails& details, Language language)
 {
@@ -85,8 +107,8 @@ bool SiteStore::Insert(SiteRevision& revision, bool newSite)
                 query,
                 QStringLiteral("INSERT INTO site_revisions (uuid, site_uuid, parent_uuid, address, entrance, type, "
                                "note, time, login, technician, machine) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {revision.uuid, revision.site, revision.parent, details.address, details.entrance, details.type,
-                 details.note, time, revision.login, revision.technician, revision.machine});
+                {revision.uuid, revision.site, ParentsText(revision.parents), details.address, details.entrance,
+                 details.type, details.note, time, revision.login, revision.technician, revision.machine});
         },
         true, refusal);
 }
@@ -100,9 +122,11 @@ std::optional<SiteRevision> SiteStore::Add(const SiteDetails& details)
 
 std::optional<SiteRevision> SiteStore::Revise(const QString& site, const SiteDetails& details)
 {
-    const std::optional<SiteRevision> newest = Newest(site);
-    if (!newest) return std::nullopt;
-    SiteRevision revision{site, {}, newest->uuid, details};
+    const auto revisions = Revisions(site);
+    if (!revisions || revisions->isEmpty()) return std::nullopt;
+    QStringList parents;
+    for (const SiteRevision& head : SiteHeads(*revisions)) parents.append(head.uuid);
+    SiteRevision revision{site, {}, parents, details};
     if (!Insert(revision, false)) return std::nullopt;
     return revision;
 }
@@ -140,6 +164,34 @@ std::optional<QList<SiteRevision>> SiteStore::List(const QString& addressText)
     return found;
 }
 
+std::optional<QSet<QString>> SiteStore::InConflict()
+{
+    const auto revisions = Revisions({});
+    if (!revisions) return std::nullopt;
+    const QHash<QString, QList<SiteRevision>> bySite = BySite(*revisions);
+    QSet<QString> inConflict;
+    for (auto site = bySite.cbegin(); site != bySite.cend(); ++site)
+        if (SiteHeads(site.value()).size() > 1) inConflict.insert(site.key());
+    return inConflict;
+}
+
+std::optional<QHash<QString, QDateTime>> SiteStore::LastSeen()
+{
+    QHash<QString, QDateTime> seen;
+    const bool read = archive_.RunStatements(
+        [&](QSqlQuery& query) {
+            // Stored times sort as the times do.
+            if (!RunArchiveStatement(query, QStringLiteral("SELECT site_uuid, MAX(time) FROM journal WHERE site_uuid "
+                                                           "<> '' GROUP BY site_uuid")))
+                return false;
+            while (query.next()) seen.insert(query.value(0).toString(), ArchiveTimeFromText(query.value(1).toString()));
+            return true;
+        },
+        false);
+    if (!read) return std::nullopt;
+    return seen;
+}
+
 std::optional<QList<SiteRevision>> SiteStore::Named(const QString& text)
 {
     auto sites = List();
@@ -156,7 +208,7 @@ std::optional<SiteRevision> SiteStore::Newest(const QString& site)
 {
     const auto revisions = Revisions(site);
     if (!revisions || revisions->isEmpty()) return std::nullopt;
-    return revisions->first();
+    return SiteHeads(*revisions).constFirst();
 }
 
 std::optional<SiteHistory> SiteStore::History(const QString& site)
@@ -165,7 +217,8 @@ std::optional<SiteHistory> SiteStore::History(const QString& site)
     auto revisions = Revisions(site);
     if (!revisions) return std::nullopt;
     history.revisions = *revisions;
-    const QString siteType = revisions->isEmpty() ? QString() : revisions->first().details.type;
+    history.heads = SiteHeads(*revisions);
+    const QString siteType = history.heads.isEmpty() ? QString() : history.heads.first().details.type;
     ArchiveFilter filter;
     filter.site = site;
     if (!archive_.EachEntry(filter, {}, [&](const ArchiveEntry& entry) {

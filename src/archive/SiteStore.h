@@ -8,8 +8,11 @@
 #include "archive/ChipArchive.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,9 +25,11 @@ struct SiteDetails {
 
 // One revision of a site's details, and who made it when.
 struct SiteRevision {
-    QString site;     // the site's identifier
-    QString uuid;     // the revision's
-    QString parent{}; // the revision it replaces; empty for the first
+    QString site; // the site's identifier
+    QString uuid; // the revision's
+    // The revisions it replaces: none for the first, the newest one usually, and every version of
+    // details revised apart in two places, which a revision made after seeing both follows.
+    QStringList parents{};
     SiteDetails details{};
     QDateTime time{};
     QString login{};
@@ -41,8 +46,14 @@ struct SiteEvent {
     std::optional<int> keys; // unset: no image, or one that does not read as the site's type
 };
 
+// The revisions no other revision replaces, newest first: more than one when the details were
+// revised apart in two places (a conflict, shown until a revision follows them all). Never empty
+// when there are revisions.
+QList<SiteRevision> SiteHeads(const QList<SiteRevision>& revisions);
+
 struct SiteHistory {
     QList<SiteRevision> revisions; // newest first
+    QList<SiteRevision> heads;     // newest first; more than one is a conflict
     QList<ArchiveEntry> entries;   // newest first
     QList<SiteEvent> events;       // newest first
 };
@@ -54,11 +65,15 @@ public:
     // A new site with its first revision, in one checked commit; nothing when it was not kept
     // (the archive's lastFailure() says why).
     std::optional<SiteRevision> Add(const SiteDetails& details);
-    // A new revision of the site, replacing its newest.
+    // A new revision of the site, replacing every version it has (a conflict ends with it).
     std::optional<SiteRevision> Revise(const QString& site, const SiteDetails& details);
     // The newest revision of each site whose address contains `addressText` (letter case ignored,
     // Cyrillic as Latin), by address.
     std::optional<QList<SiteRevision>> List(const QString& addressText = {});
+    // The sites whose details were revised apart in two places and not yet revised after both.
+    std::optional<QSet<QString>> InConflict();
+    // When a chip of each site was last read, written or checked: its newest journal row.
+    std::optional<QHash<QString, QDateTime>> LastSeen();
     // The sites a user names: by identifier, or by an address equal to the text (letter case
     // ignored). Empty when none.
     std::optional<QList<SiteRevision>> Named(const QString& text);

@@ -27,7 +27,7 @@ QJsonObject SiteJson(const SiteRevision& site)
 {
     return {{"site", site.site},
             {"revision", site.uuid},
-            {"parent", site.parent},
+            {"parent", ParentsText(site.parents)},
             {"address", site.details.address},
             {"entrance", site.details.entrance},
             {"type", site.details.type},

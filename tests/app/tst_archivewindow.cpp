@@ -28,7 +28,10 @@
 #include <QPushButton>
 #include <QSet>
 #include <QSqlQuery>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -145,6 +148,36 @@ void PressMnemonic(const QString& caption)
     const QChar letter = caption.at(caption.indexOf(QLatin1Char('&')) + 1);
     QTest::sendKeyEvent(QTest::Click, QApplication::activeWindow(), Qt::Key(letter.toUpper().unicode()),
                         QString(letter.toLower()), Qt::AltModifier);
+}
+
+// The Sites view, shown by a click on its tab.
+QWidget* ShowSites(ArchiveDialog* dialog)
+{
+    auto* tabs = In<QTabWidget>(dialog, "ArchiveTabs");
+    auto* sites = In<QWidget>(dialog, "SitesView");
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tabs->indexOf(sites)).center());
+    return sites;
+}
+
+void ClickCell(QTableWidget* table, int row, int column)
+{
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(row, column)).center());
+}
+
+// Keystrokes of any alphabet, as a keyboard layout sends them.
+void Type(QWidget* widget, const QString& text)
+{
+    for (const QChar letter : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+}
+
+QStringList RowOf(QTableWidget* table, int row)
+{
+    QStringList texts;
+    for (int column = 0; column < table->columnCount(); ++column)
+        texts << (table->item(row, column) ? table->item(row, column)->text() : QString());
+    return texts;
 }
 
 } // namespace
@@ -487,6 +520,23 @@ private slots:
         QCOMPARE(Column(dialog, 1, 4), QString("Sadovaya 1, yard (changed in two places: save a note to keep one)"));
         QVERIFY(!In<QPushButton>(dialog, "ArchiveOpen")->isEnabled()); // nothing selected yet
 
+        // Selected, the entry shows both versions with who wrote them; keeping the older one saves
+        // it as the note and ends the conflict.
+        auto* versions = In<QListWidget>(dialog, "ArchiveNoteVersions");
+        QVERIFY(!versions->isVisibleTo(dialog));
+        SelectRows(dialog, {1});
+        QVERIFY(versions->isVisibleTo(dialog));
+        QCOMPARE(versions->count(), 2);
+        QVERIFY2(versions->item(0)->text().startsWith("Sadovaya 1, yard — a (login a), "),
+                 qPrintable(versions->item(0)->text()));
+        QVERIFY(versions->item(1)->text().startsWith("Sadovaya 1, gate — a (login a), "));
+        versions->setCurrentRow(1);
+        In<QPushButton>(dialog, "ArchiveNoteVersionsKeep")->click();
+        QCOMPARE(folder.entries()[1].note, QString("Sadovaya 1, gate"));
+        QVERIFY(!folder.entries()[1].noteConflict);
+        QCOMPARE(Column(dialog, 1, 4), QString("Sadovaya 1, gate"));
+        QVERIFY(!versions->isVisibleTo(dialog));
+
         In<QLineEdit>(dialog, "ArchiveNoteFilter")->setText("ЛЕСНАЯ");
         QCOMPARE(In<QTableView>(dialog, "ArchiveEntries")->model()->rowCount(), 1);
         In<QLineEdit>(dialog, "ArchiveNoteFilter")->clear();
@@ -606,6 +656,144 @@ private slots:
         QVERIFY2(session.prompts.texts().last().startsWith("The write will change on the chip 24C16"),
                  qPrintable(session.prompts.texts().mid(asked).join('\n')));
         QVERIFY(session.form->windowTitle().endsWith("   " + unnamed));
+    }
+
+    // The Sites view finds a site by any part of its address in either letter case, lists every
+    // chip operation of it with who made it, when, and the keys the chip held, and opens its
+    // newest entry as the document.
+    void aSiteIsFoundByAddressWithItsHistoryAndItsNewestEntryOpens()
+    {
+        ArchiveFolder folder;
+        SiteStore sites(folder.reader);
+        const auto lesnaya = sites.Add({"ул. Лесная, 12", "2", TypeText(TDeviceType::T150), "PKU by the door"});
+        QVERIFY(sites.Add({"Pushkina 10", "", "", ""}));
+        QVERIFY(lesnaya);
+        // Each technician's program names them in what it keeps.
+        const auto archiveOf = [&](const char* technician) {
+            qputenv("KAVRO_TECHNICIAN", technician);
+            auto archive = std::make_unique<ChipArchive>(ParseArchiveLocation(folder.file()));
+            qunsetenv("KAVRO_TECHNICIAN");
+            return archive;
+        };
+        const auto ivan = archiveOf("Иван Петров");
+        const auto anna = archiveOf("Anna Sidorova");
+        const auto journalRow = [&](const QString& operation, const QByteArray& image, int minutesAgo) {
+            JournalEntry row{0,
+                             QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo),
+                             operation,
+                             "24C16",
+                             TypeText(TDeviceType::T150),
+                             "done",
+                             ChipArchive::Sha256(image)};
+            row.site = lesnaya->site;
+            return row;
+        };
+        const auto read = [&](ChipArchive& archive, const QByteArray& image, int minutesAgo) {
+            ArchiveEntry entry;
+            entry.time = QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo);
+            entry.chip = "24C16";
+            entry.type = TypeText(TDeviceType::T150);
+            entry.source = ArchiveSource::Read;
+            entry.site = lesnaya->site;
+            QVERIFY(archive.Add(entry, image, journalRow("read", image, minutesAgo)).ok());
+        };
+        read(*ivan, ChipImage(ChipKind::C24C16, TDeviceType::T150, {0x1A, 0x2B, 0x3C}), 3000);
+        auto twoKeys = RecordWithKey(TDeviceType::T150, {0x1A, 0x2B, 0x3C});
+        twoKeys->Record.KeySlots[1].bytes = {0x44, 0x55, 0x66, 0xFF};
+        twoKeys->Record.KeyCounter = 2;
+        const QByteArray newer = WriteEncodingFor(ChipKind::C24C16, TDeviceType::T150).layout->encode(*twoKeys);
+        read(*anna, newer, 10);
+        QVERIFY(anna->Journal(journalRow("write", newer, 9)).ok());
+
+        ArchiveSession session;
+        ArchiveDialog* dialog = session.OpenArchive();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QWidget* view = ShowSites(dialog);
+        auto* list = In<QTableWidget>(view, "SiteList");
+        QCOMPARE(list->rowCount(), 2);
+        auto* search = In<QLineEdit>(view, "SiteSearch");
+        search->setFocus();
+        Type(search, "ЛЕСН");
+        QCOMPARE(list->rowCount(), 1);
+        QCOMPARE(RowOf(list, 0).mid(0, 4),
+                 QStringList({"ул. Лесная, 12", "2", TypeText(TDeviceType::T150), "PKU by the door"}));
+        QVERIFY(!RowOf(list, 0)[4].isEmpty()); // when it was last seen
+        search->clear();
+        QTest::keyClicks(search, "shk");
+        QCOMPARE(list->rowCount(), 1);
+        QCOMPARE(RowOf(list, 0)[0], QString("Pushkina 10"));
+        search->clear();
+        Type(search, "лесная");
+
+        ClickCell(list, 0, 0);
+        auto* history = In<QTableWidget>(view, "SiteHistory");
+        QCOMPARE(history->rowCount(), 3);
+        const QString login = SystemLogin();
+        QCOMPARE(RowOf(history, 0).mid(1),
+                 QStringList({"write", "done", "24C16", "Anna Sidorova (" + login + ")", "2"}));
+        QCOMPARE(RowOf(history, 1).mid(1),
+                 QStringList({"read", "done", "24C16", "Anna Sidorova (" + login + ")", "2"}));
+        QCOMPARE(RowOf(history, 2).mid(1), QStringList({"read", "done", "24C16", "Иван Петров (" + login + ")", "1"}));
+
+        In<QPushButton>(view, "SiteOpenNewest")->click();
+        QVERIFY(session.PageShown("TabSheet1"));
+        QCOMPARE(session.Find<StringGrid>("SGrid1")->Cell(2, 1), QString("3C 2B 1A"));
+        QCOMPARE(session.form->Store().Record.KeySlots[1].bytes, twoKeys->Record.KeySlots[1].bytes);
+    }
+
+    // Details revised apart on two laptops: the site is marked, both versions are shown with who
+    // made them, and keeping one is a revision following both, which ends the conflict.
+    void aSiteRevisedInTwoPlacesShowsBothVersionsAndKeepingOneEndsIt()
+    {
+        ArchiveFolder folder;
+        SiteStore sites(folder.reader);
+        const auto first = sites.Add({"Sadovaya 3", "", "", ""});
+        QVERIFY(first);
+        {
+            auto db = folder.reader.Connection();
+            QSqlQuery query(*db);
+            // Made on laptops whose clocks are ahead of this one's.
+            int secondsAhead = 60;
+            for (const auto& [address, technician] :
+                 {std::pair{"Sadovaya 3, gate", "Oleg"}, std::pair{"Sadovaya 3, yard", "Nina"}})
+                QVERIFY(query.exec(
+                    QString("INSERT INTO site_revisions (uuid, site_uuid, parent_uuid, address, entrance, type, note, "
+                            "time, login, technician, machine) VALUES ('%1', '%2', '%3', '%4', '', '', '', '%5', "
+                            "'tech', '%6', 'm')")
+                        .arg(NewArchiveUuid(), first->site, first->uuid, QLatin1String(address),
+                             ArchiveTimeText(QDateTime::currentDateTimeUtc().addSecs(secondsAhead++)),
+                             QLatin1String(technician))));
+        }
+        ArchiveSession session;
+        ArchiveDialog* dialog = session.OpenArchive();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QWidget* view = ShowSites(dialog);
+        auto* list = In<QTableWidget>(view, "SiteList");
+        QCOMPARE(RowOf(list, 0).mid(0, 4), QStringList({"Sadovaya 3, yard", "", "", "(changed in two places)"}));
+        ClickCell(list, 0, 0);
+        auto* versions = In<QListWidget>(view, "SiteVersions");
+        QVERIFY(versions->isVisibleTo(dialog));
+        QCOMPARE(versions->count(), 2);
+        QVERIFY2(versions->item(0)->text().startsWith("Sadovaya 3, yard — Nina (login tech), "),
+                 qPrintable(versions->item(0)->text()));
+        QVERIFY(versions->item(1)->text().startsWith("Sadovaya 3, gate — Oleg (login tech), "));
+        versions->setCurrentRow(1);
+        In<QPushButton>(view, "SiteVersionsKeep")->click();
+        QVERIFY(!versions->isVisibleTo(dialog));
+        QCOMPARE(RowOf(list, 0).mid(0, 4), QStringList({"Sadovaya 3, gate", "", "", ""}));
+        const auto history = sites.History(first->site);
+        QCOMPARE(history->heads.size(), 1);
+        QCOMPARE(history->heads[0].details.address, QString("Sadovaya 3, gate"));
+        QCOMPARE(history->heads[0].parents.size(), 2);
+
+        // Renamed in the view: another revision, the one shown.
+        auto* address = In<QLineEdit>(view, "SiteAddress");
+        address->selectAll();
+        QTest::keyClicks(address, "Sadovaya 3k1");
+        In<QPushButton>(view, "SiteSaveDetails")->click();
+        QCOMPARE(sites.Newest(first->site)->details.address, QString("Sadovaya 3k1"));
+        QCOMPARE(sites.History(first->site)->revisions.size(), 5);
+        QCOMPARE(RowOf(list, 0)[0], QString("Sadovaya 3k1"));
     }
 
     // A long archive opens with its newest entries and shows older ones as the list is scrolled

@@ -1,6 +1,8 @@
 #include "ArchiveCases.h"
 
 #include "archive/ArchiveFallback.h"
+#include "archive/ArchiveTime.h"
+#include "archive/ArchiveUuid.h"
 #include "archive/RareTrigrams.h"
 #include "archive/SavedFileSites.h"
 #include "archive/SiteGuard.h"
@@ -520,13 +522,41 @@ void ArchiveCases::aSiteIsChangedByRevisionsAndFoundByItsAddress()
     const auto moved = sites.Revise(
         lesnaya->site, {QStringLiteral("ул. Лесная, 12к1"), QStringLiteral("2"), QStringLiteral("PKU-512S"), {}});
     QVERIFY2(moved, qPrintable(archive.lastFailure()));
-    QCOMPARE(moved->parent, lesnaya->uuid);
+    QCOMPARE(moved->parents, QStringList{lesnaya->uuid});
     QCOMPARE(sites.Newest(lesnaya->site)->details.address, QStringLiteral("ул. Лесная, 12к1"));
     const auto history = sites.History(lesnaya->site);
     QVERIFY(history);
     QCOMPARE(history->revisions.size(), 2);
     QCOMPARE(history->revisions[1].details.note, QStringLiteral("у двери"));
+    QCOMPARE(history->heads.size(), 1);
     QCOMPARE(sites.List()->size(), 2);
+    QCOMPARE(*sites.InConflict(), QSet<QString>());
+
+    // Revised apart on another laptop, from the same revision, and synced: both versions are
+    // kept, the site is in conflict, and the next revision follows both and ends it.
+    QVERIFY(archive.RunStatements(
+        [&](QSqlQuery& query) {
+            return RunArchiveStatement(
+                query,
+                QStringLiteral("INSERT INTO site_revisions (uuid, site_uuid, parent_uuid, address, entrance, type, "
+                               "note, time, login, technician, machine) VALUES (?, ?, ?, ?, '2', '', '', ?, ?, "
+                               "'Nina', 'laptop-2')"),
+                {NewArchiveUuid(), lesnaya->site, lesnaya->uuid, QStringLiteral("ул. Лесная, 12, корпус 1"),
+                 ArchiveTimeText(moved->time.addSecs(-1)), archive.login()});
+        },
+        true));
+    const auto apart = sites.History(lesnaya->site);
+    QCOMPARE(apart->heads.size(), 2);
+    QCOMPARE(apart->heads[0].uuid, moved->uuid);
+    QCOMPARE(*sites.InConflict(), QSet<QString>{lesnaya->site});
+    QCOMPARE(sites.Newest(lesnaya->site)->details.address, QStringLiteral("ул. Лесная, 12к1"));
+    const auto resolved = sites.Revise(lesnaya->site, apart->heads[1].details);
+    QVERIFY(resolved);
+    QCOMPARE(QSet<QString>(resolved->parents.begin(), resolved->parents.end()),
+             QSet<QString>({apart->heads[0].uuid, apart->heads[1].uuid}));
+    QCOMPARE(sites.History(lesnaya->site)->heads.size(), 1);
+    QCOMPARE(*sites.InConflict(), QSet<QString>());
+    QCOMPARE(sites.Newest(lesnaya->site)->details.address, QStringLiteral("ул. Лесная, 12, корпус 1"));
 
     // A site is named by its identifier or by an address equal to the text; a site that is not
     // there is nothing, not a failure.

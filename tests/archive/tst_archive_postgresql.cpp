@@ -169,7 +169,7 @@ private slots:
         const auto revised = SiteStore(second).Revise(site->site, {"ул. Лесная, 12к1", "2", {}, {}});
         QVERIFY2(revised, qPrintable(second.lastFailure()));
         QCOMPARE(revised->login, QStringLiteral("tech2"));
-        QCOMPARE(revised->parent, site->uuid);
+        QCOMPARE(revised->parents, QStringList{site->uuid});
         QCOMPARE(SiteStore(first).Newest(site->site)->details.address, QStringLiteral("ул. Лесная, 12к1"));
         const QString time = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
         for (const QString& forged :
