@@ -6,10 +6,15 @@
 #include "model/Prompts.h"
 #include "session/Session.h"
 
+#include <QApplication>
+#include <QTimer>
+
 namespace {
 constexpr Bilingual NoSitesYet{"Микросхема %1 прочитана; в архиве ещё нет сайтов, предложить нечего",
                                "Chip %1 read; the archive holds no sites yet to propose"};
 constexpr Bilingual SiteNamed{"Прочитанная микросхема %1 — с сайта %2", "The chip %1 read is of %2"};
+// How soon the question is tried again while another question or a transfer is up.
+constexpr int AskAgainAfterMs = 250;
 } // namespace
 
 ReadSiteProposal::ReadSiteProposal(Session& session, SitePrompt& prompt, StatusLine& status, QString chip,
@@ -54,6 +59,12 @@ void ReadSiteProposal::Shown(bool shown)
 void ReadSiteProposal::Ask()
 {
     if (!usable_) return;
+    // A command begun since the read (its question, its transfer) is not interrupted: the site is
+    // asked once nothing else is.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(AskAgainAfterMs, &session_, [self = shared_from_this()] { self->Ask(); });
+        return;
+    }
     const Language language = session_.CurrentLanguage();
     if (proposal_.sites.isEmpty()) {
         status_.ShowEvent(NoSitesYet.in(language).arg(chip_));
