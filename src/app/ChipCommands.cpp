@@ -2,10 +2,12 @@
 
 #include "app/CommandStates.h"
 #include "app/ConversionCommands.h"
+#include "app/ReadSiteProposal.h"
 #include "app/ReaderButtons.h"
 #include "session/Session.h"
 #include "app/StatusLine.h"
 #include "app/WritePreviewQuestion.h"
+#include "archive/ArchiveUuid.h"
 #include "archive/ArchiveWorker.h"
 #include "archive/BackedUpWrite.h"
 #include "archive/EntryType.h"
@@ -84,7 +86,8 @@ bool ChipCommands::OpenPort(const char* chip, const Bilingual& notDone)
     return false;
 }
 
-void ChipCommands::Keep(const QString& chip, std::optional<TDeviceType> type, const QByteArray& image)
+void ChipCommands::Keep(const QString& chip, std::optional<TDeviceType> type, const QByteArray& image,
+                        const std::shared_ptr<ReadSiteProposal>& site)
 {
     // Nothing after a read waits for the archive: the image is handed to the worker, and what it
     // could not keep is said when the worker is done.
@@ -94,14 +97,21 @@ void ChipCommands::Keep(const QString& chip, std::optional<TDeviceType> type, co
     entry.chip = chip;
     entry.type = TypeText(type);
     entry.source = ArchiveSource::Read;
+    // Made here, so that the site named afterwards names this entry wherever it is kept.
+    entry.uuid = NewArchiveUuid();
     const ArchiveRecorder::Warning collect = [warnings](const QString& failure, const QString& keptIn) {
         warnings->append({failure, keptIn});
     };
     const ArchiveRecorder::Warning warn = WarnInMessageBox(host_.session.Prompter(), host_.window.CurrentLanguage());
     host_.session.BackgroundArchive().Post(
-        [entry, image, collect](ChipArchive& archive) { ArchiveRecorder(archive, collect).keepRead(entry, image); },
-        [warnings, warn] {
+        [entry, image, collect, site](ChipArchive& archive) {
+            ArchiveRecorder recorder(archive, collect);
+            recorder.keepRead(entry, image);
+            if (site) site->Find(archive, entry, recorder.lastKept(), image);
+        },
+        [warnings, warn, site] {
             for (const auto& [failure, keptIn] : *warnings) warn(failure, keptIn);
+            if (site) site->Found();
         });
 }
 
@@ -145,26 +155,34 @@ void ChipCommands::Read(const ChipItem& item)
     if (!host_.documents.AskSaveFirst()) return;
     host_.readers.StopAll();
     const QString imagePath = ImageFileName(*item.kind);
-    const std::optional<QByteArray> image = FetchImage(item, imagePath);
+    // The site is asked once the read is shown, whichever of the two ends first: the read or the
+    // worker's matching of its content.
+    const auto site = std::make_shared<ReadSiteProposal>(host_.session, host_.sites, host_.status,
+                                                         QString::fromLatin1(item.chip), host_.session.DocumentSite());
+    const std::optional<QByteArray> image = FetchImage(item, imagePath, site);
     if (!image) return;
     const std::optional<TDeviceType> type = window.CurrentType();
     switch (ShowImage(*item.kind, type, *image)) {
     case ShowOutcome::OtherType:
         QFile::remove(imagePath);
         Report(ChipOfOtherType, item.chip);
+        site->Shown(false);
         return;
     case ShowOutcome::Rejected:
         // The image file of damaged data stays for a look; the document is the one shown before.
         Report(ChipNotRead, item.chip);
+        site->Shown(false);
         return;
     case ShowOutcome::Shown:
         QFile::remove(imagePath);
         Report(ChipRead, item.chip);
+        site->Shown(true);
         return;
     }
 }
 
-std::optional<QByteArray> ChipCommands::FetchImage(const ChipItem& item, const QString& imagePath)
+std::optional<QByteArray> ChipCommands::FetchImage(const ChipItem& item, const QString& imagePath,
+                                                   const std::shared_ptr<ReadSiteProposal>& site)
 {
     const Language language = host_.window.CurrentLanguage();
     // A link or a folder planted at the image file's name is refused before the port is opened.
@@ -188,7 +206,7 @@ std::optional<QByteArray> ChipCommands::FetchImage(const ChipItem& item, const Q
     }
     const std::optional<TDeviceType> type = host_.window.CurrentType();
     // The entry names the type only when the chip holds that type's data.
-    Keep(QString::fromLatin1(item.chip), ReadDecodingFor(*item.kind, type) ? type : std::nullopt, *image);
+    Keep(QString::fromLatin1(item.chip), ReadDecodingFor(*item.kind, type) ? type : std::nullopt, *image, site);
     return image;
 }
 

@@ -11,10 +11,14 @@
 #include "archive/ChipArchive.h"
 #include "programmer/Chips.h"
 
+#include <memory>
+
 class ProgrammerLink;
+class ReadSiteProposal;
 struct BackedUpWriteResult;
 class ReaderButtons;
 class Session;
+class SitePrompt;
 class StatusLine;
 class TransferProgress;
 struct Layout;
@@ -29,6 +33,8 @@ struct ChipCommandsHost {
     ReaderButtons& readers;
     // A short line saying how the command ended.
     StatusLine& status;
+    // The question of the site a chip read is of.
+    SitePrompt& sites;
 };
 
 class ChipCommands {
@@ -75,10 +81,13 @@ private:
     // False when no programmer is connected (and says so) or its port cannot be opened.
     bool OpenPort(const char* chip, const Bilingual& notDone);
     void Report(const Bilingual& text, const char* chip);
-    // Reads the chip into its image file and returns its bytes, kept in the archive.
-    std::optional<QByteArray> FetchImage(const ChipItem& item, const QString& imagePath);
-    // A chip just read, kept in the archive.
-    void Keep(const QString& chip, std::optional<TDeviceType> type, const QByteArray& image);
+    // Reads the chip into its image file and returns its bytes, kept in the archive, with the
+    // sites its content matches found for `site` when given.
+    std::optional<QByteArray> FetchImage(const ChipItem& item, const QString& imagePath,
+                                         const std::shared_ptr<ReadSiteProposal>& site = {});
+    // A chip just read, kept in the archive; with `site`, its content is then matched to the sites.
+    void Keep(const QString& chip, std::optional<TDeviceType> type, const QByteArray& image,
+              const std::shared_ptr<ReadSiteProposal>& site);
 
     ChipCommandsHost host_;
 };

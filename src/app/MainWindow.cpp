@@ -19,6 +19,7 @@
 #include "app/RecentMenu.h"
 #include "app/PageArea.h"
 #include "app/ShutDownNotices.h"
+#include "app/SiteQuestion.h"
 #include "app/StartHint.h"
 #include "app/SoundPlayer.h"
 #include "app/StatusFeed.h"
@@ -71,9 +72,10 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
     statusLine_ = &StatusLine::InstallOn(*this);
     statusLine_->FollowArchiveWaits(session_);
     sync_ = statusLine_->StartSync(session_);
-    chipCommands_ = std::make_unique<ChipCommands>(ChipCommandsHost{session_, static_cast<DocumentWindow&>(*this),
-                                                                    *documents_, programmer_.link, transferProgress_,
-                                                                    *readerButtons_, *statusLine_});
+    if (!setup.sitePrompt) ownSitePrompt_ = std::make_unique<SiteQuestion>(this);
+    chipCommands_ = std::make_unique<ChipCommands>(ChipCommandsHost{
+        session_, static_cast<DocumentWindow&>(*this), *documents_, programmer_.link, transferProgress_,
+        *readerButtons_, *statusLine_, setup.sitePrompt ? *setup.sitePrompt : *ownSitePrompt_});
     keyCapture_ = std::make_unique<KeyCapture>(session_, *pages_, sounds_, *statusLine_);
     reportCommands_ = std::make_unique<ReportCommands>(
         session_, *pages_,

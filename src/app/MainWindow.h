@@ -39,6 +39,7 @@ class KeyCapture;
 class StatusLine;
 class StatusFeed;
 class ShutDownNotices;
+class SitePrompt;
 class SoundPlayer;
 class DeviceNotices;
 class PageEditors;
@@ -67,6 +68,8 @@ struct TForm1Setup {
     // Opens the report in the desktop's text editor, false when no program opens it; unset:
     // through the desktop's file handler.
     EditorOpener openInEditor = {};
+    // Asks which site a chip read is of; nullptr: the window's own dialog.
+    SitePrompt* sitePrompt = nullptr;
 };
 
 class TForm1 : public QMainWindow, private DocumentWindow, private DiscoveryDisplay {
@@ -79,6 +82,8 @@ public:
     const DocumentState& Document() const { return session_.Document(); }
     // The document holds changes its file does not.
     bool Modified() const { return session_.Modified(); }
+    // The site the document is of; empty while not known.
+    const QString& DocumentSite() const { return session_.DocumentSite(); }
     Language CurrentLanguage() const override { return session_.CurrentLanguage(); }
     std::optional<TDeviceType> CurrentType() const override { return session_.CurrentType(); }
     bool SmallIButton() const override { return session_.SmallIButton(); }
@@ -166,6 +171,7 @@ private:
     SoundPlayer& sounds_;
     TransferDialogProgress transferProgress_;
     std::unique_ptr<KeyCapture> keyCapture_;
+    std::unique_ptr<SitePrompt> ownSitePrompt_;
     std::unique_ptr<ChipCommands> chipCommands_;
     std::unique_ptr<ReportCommands> reportCommands_;
     std::unique_ptr<ReaderButtons> readerButtons_;

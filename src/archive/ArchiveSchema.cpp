@@ -38,6 +38,27 @@ const QString NoteRevisionTable =
     QStringLiteral("CREATE TABLE IF NOT EXISTS note_revisions (uuid TEXT PRIMARY KEY, entry_uuid TEXT NOT NULL, "
                    "parent_uuids TEXT NOT NULL, text TEXT NOT NULL, time TEXT NOT NULL, login TEXT NOT NULL, "
                    "technician TEXT NOT NULL, machine TEXT NOT NULL)");
+// The site an entry is of, named after the entry was made: each naming is a row of its own, never
+// an overwrite, and the newest names the entry's site. The entry's site_uuid shows it, set by the
+// database itself whenever a naming arrives (made here or taken from elsewhere) and whenever an
+// entry arrives after its naming (a laptop may take a naming before the entry it names).
+const QString EntrySiteTable =
+    QStringLiteral("CREATE TABLE IF NOT EXISTS entry_sites (uuid TEXT PRIMARY KEY, entry_uuid TEXT NOT NULL, "
+                   "site_uuid TEXT NOT NULL, time TEXT NOT NULL, login TEXT NOT NULL, technician TEXT NOT NULL, "
+                   "machine TEXT NOT NULL)");
+const QString EntrySiteIndex =
+    QStringLiteral("CREATE INDEX IF NOT EXISTS entry_sites_by_entry ON entry_sites (entry_uuid, time)");
+const QString NewestEntrySite =
+    QStringLiteral("(SELECT site_uuid FROM entry_sites WHERE entry_uuid = %1 ORDER BY time DESC, uuid DESC LIMIT 1)");
+// On a server a technician may not change another's entry: the naming's site is shown by a
+// function that runs as the owner of the tables. A server takes an entry before any naming of it
+// (a laptop sends its entries first, and no one names an entry the server does not hold yet).
+const QString ShowEntrySiteFunction =
+    QStringLiteral("CREATE OR REPLACE FUNCTION kavro_show_entry_site() RETURNS trigger LANGUAGE plpgsql "
+                   "SECURITY DEFINER SET search_path FROM CURRENT AS $$ BEGIN UPDATE entries SET site_uuid = %1 "
+                   "WHERE uuid = NEW.entry_uuid; RETURN NULL; END $$")
+        .arg(NewestEntrySite.arg(QStringLiteral("NEW.entry_uuid")));
+
 // A server's order of the rows it was given: the adding transaction, then a number taken from one
 // sequence. A sequence number is taken at the insert, not at the commit, so a reader sees a later
 // number before an earlier one still being committed; a transaction older than every one still
@@ -149,6 +170,25 @@ const QList<SchemaStep>& Steps()
           SyncOrder.arg("sites"), SyncOrderIndex.arg("sites"),
           SyncOrder.arg("site_revisions"), SyncOrderIndex.arg("site_revisions"),
           SyncOrder.arg("note_revisions"), SyncOrderIndex.arg("note_revisions")}},
+        // The site of an entry named after it was made, as revisions.
+        {8,
+         {EntrySiteTable,
+          EntrySiteIndex,
+          "ALTER TABLE entry_sites ADD COLUMN sent BOOLEAN NOT NULL DEFAULT FALSE",
+          QStringLiteral("CREATE TRIGGER IF NOT EXISTS entry_sites_shown AFTER INSERT ON entry_sites BEGIN "
+                         "UPDATE entries SET site_uuid = %1 WHERE uuid = NEW.entry_uuid; END")
+              .arg(NewestEntrySite.arg(QStringLiteral("NEW.entry_uuid"))),
+          QStringLiteral("CREATE TRIGGER IF NOT EXISTS entries_site_named_before AFTER INSERT ON entries WHEN "
+                         "EXISTS (SELECT 1 FROM entry_sites WHERE entry_uuid = NEW.uuid) BEGIN "
+                         "UPDATE entries SET site_uuid = %1 WHERE uuid = NEW.uuid; END")
+              .arg(NewestEntrySite.arg(QStringLiteral("NEW.uuid")))},
+         {EntrySiteTable,
+          EntrySiteIndex,
+          SyncOrder.arg("entry_sites"), SyncOrderIndex.arg("entry_sites"),
+          ShowEntrySiteFunction,
+          "DROP TRIGGER IF EXISTS entry_sites_shown ON entry_sites",
+          "CREATE TRIGGER entry_sites_shown AFTER INSERT ON entry_sites FOR EACH ROW "
+          "EXECUTE FUNCTION kavro_show_entry_site()"}},
         // The site of a file opened: the newest row that saved a file of its bytes.
         {9,
          {"CREATE INDEX IF NOT EXISTS journal_by_sha256 ON journal (sha256, operation, time)"},
@@ -242,10 +282,11 @@ QStringList ArchiveAccessScript()
                        "CREATE ROLE %1 NOLOGIN; END IF; END $$")
             .arg(role),
         QStringLiteral(
-            "GRANT SELECT ON schema_version, images, entries, journal, sites, site_revisions, note_revisions "
-            "TO %1")
+            "GRANT SELECT ON schema_version, images, entries, journal, sites, site_revisions, note_revisions, "
+            "entry_sites TO %1")
             .arg(role),
-        QStringLiteral("GRANT INSERT ON images, entries, journal, sites, site_revisions, note_revisions TO %1")
+        QStringLiteral(
+            "GRANT INSERT ON images, entries, journal, sites, site_revisions, note_revisions, entry_sites TO %1")
             .arg(role),
         QStringLiteral("GRANT UPDATE (note, note_conflict) ON entries TO %1").arg(role),
         QStringLiteral("GRANT USAGE ON SEQUENCE entries_id_seq, journal_id_seq, sync_seq TO %1").arg(role),
@@ -261,10 +302,11 @@ QStringList ArchiveAccessScript()
                        "WITH CHECK (login = current_user)")
             .arg(role),
     };
-    // The journal, the sites and their revisions, the notes' revisions: everyone reads them, and
-    // adds rows of their own. A note's revision adds to any entry's note: it overwrites nothing,
-    // so the text of the entry's own technician stays, and two versions are shown side by side.
-    for (const char* table : {"journal", "sites", "site_revisions", "note_revisions"}) {
+    // The journal, the sites and their revisions, the notes' revisions, the namings of entries'
+    // sites: everyone reads them, and adds rows of their own. A note's revision adds to any entry's
+    // note: it overwrites nothing, so the text of the entry's own technician stays, and two versions
+    // are shown side by side; a naming of an entry's site likewise keeps every earlier one.
+    for (const char* table : {"journal", "sites", "site_revisions", "note_revisions", "entry_sites"}) {
         const QString name = QString::fromLatin1(table);
         script << QStringLiteral("ALTER TABLE %1 ENABLE ROW LEVEL SECURITY").arg(name)
                << QStringLiteral("DROP POLICY IF EXISTS everyone_reads ON %1").arg(name)

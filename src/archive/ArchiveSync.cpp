@@ -15,7 +15,8 @@
 namespace {
 
 // One kind of row a sync carries, in the order they are carried: a site before its revisions, an
-// image with the entries that use it, an entry before the revisions of its note.
+// image with the entries that use it, an entry before the revisions of its note and the namings
+// of its site.
 struct SyncedTable {
     const char* name;
     // Sent and taken, in this order; a row is sent as the server's login, who sends it.
@@ -26,7 +27,7 @@ struct SyncedTable {
 };
 
 // clang-format off
-constexpr std::array<SyncedTable, 5> SyncedTables{{
+constexpr std::array<SyncedTable, 6> SyncedTables{{
     {"sites", "uuid, time, login, technician, machine", "", &SyncCounts::sites},
     {"site_revisions", "uuid, site_uuid, parent_uuid, address, entrance, type, note, time, login, technician, machine",
      "", &SyncCounts::siteRevisions},
@@ -36,6 +37,7 @@ constexpr std::array<SyncedTable, 5> SyncedTables{{
      &SyncCounts::journalRows},
     {"note_revisions", "uuid, entry_uuid, parent_uuids, text, time, login, technician, machine", "",
      &SyncCounts::noteRevisions},
+    {"entry_sites", "uuid, entry_uuid, site_uuid, time, login, technician, machine", "", &SyncCounts::entrySites},
 }};
 // clang-format on
 

@@ -20,6 +20,7 @@ struct SyncCounts {
     qint64 sites = 0;
     qint64 siteRevisions = 0;
     qint64 noteRevisions = 0;
+    qint64 entrySites = 0; // namings of entries' sites
 };
 
 struct SyncOutcome {

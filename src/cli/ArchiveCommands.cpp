@@ -10,6 +10,7 @@
 
 #include "archive/ArchiveSchema.h"
 #include "archive/ArchiveSync.h"
+#include "archive/EntrySites.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -285,6 +286,22 @@ int RunNote(const QStringList& args)
     return ChangeStatus(cli.archive().Note(*id, line.positional()[1]));
 }
 
+// Names the site of an entry kept without one, or of another than it was kept with; every earlier
+// naming stays in the archive.
+int RunSite(const QStringList& args)
+{
+    const CommandLine line(args, {}, {});
+    if (const auto status = CheckInvocation(line, 2, QStringLiteral("archive site ID SITE"), false)) return *status;
+    CliArchive cli;
+    int status = ExitDone;
+    const auto entry = EntryArgument(cli.archive(), line, &status);
+    if (!entry) return status;
+    const auto site = cli.site(line.positional()[1], true, &status);
+    if (!site) return status;
+    if (!NameEntrySite(cli.archive(), entry->uuid, *site)) return ArchiveFailure(cli.archive());
+    return ExitDone;
+}
+
 int RunDelete(const QStringList& args)
 {
     const CommandLine line(args, {}, {});
@@ -367,18 +384,21 @@ QJsonObject CountsJson(const SyncCounts& counts)
             {"journalRows", counts.journalRows},
             {"sites", counts.sites},
             {"siteRevisions", counts.siteRevisions},
-            {"noteRevisions", counts.noteRevisions}};
+            {"noteRevisions", counts.noteRevisions},
+            {"entrySites", counts.entrySites}};
 }
 
 QString CountsText(const SyncCounts& counts)
 {
-    return QStringLiteral("%1 entries, %2 images, %3 journal rows, %4 sites, %5 site revisions, %6 note revisions")
+    return QStringLiteral("%1 entries, %2 images, %3 journal rows, %4 sites, %5 site revisions, %6 note revisions, "
+                          "%7 entries' sites named")
         .arg(counts.entries)
         .arg(counts.images)
         .arg(counts.journalRows)
         .arg(counts.sites)
         .arg(counts.siteRevisions)
-        .arg(counts.noteRevisions);
+        .arg(counts.noteRevisions)
+        .arg(counts.entrySites);
 }
 
 // Sends the server KAVRO_SYNC names what it lacks and takes what others added; says both. Done
@@ -432,12 +452,13 @@ struct Subcommand {
     int (*run)(const QStringList& args);
 };
 
-constexpr std::array<Subcommand, 11> Subcommands{{
+constexpr std::array<Subcommand, 12> Subcommands{{
     {"list", RunList},
     {"show", RunShow},
     {"export", RunExport},
     {"restore", RunRestore},
     {"note", RunNote},
+    {"site", RunSite},
     {"log", RunLog},
     {"delete", RunDelete},
     {"undelete", RunUndelete},
@@ -451,8 +472,8 @@ int RunArchive(const QStringList& args)
     for (const Subcommand& subcommand : Subcommands)
         if (args.value(0) == QLatin1String(subcommand.name)) return subcommand.run(args.mid(1));
     return Fail(ExitBadArguments,
-                QStringLiteral("archive needs one of list, show, export, restore, note, log, delete, undelete, init, "
-                               "check, sync"));
+                QStringLiteral("archive needs one of list, show, export, restore, note, site, log, delete, undelete, "
+                               "init, check, sync"));
 }
 
 constexpr std::array<CliCommand, 1> Commands{{
@@ -463,6 +484,7 @@ constexpr std::array<CliCommand, 1> Commands{{
      "  kavro-cli archive restore ID CHIP [--verify] [--no-backup] [--site SITE] [--to-other-site] [--port PATH] "
      "[--trace]\n"
      "  kavro-cli archive note ID TEXT\n"
+     "  kavro-cli archive site ID SITE\n"
      "  kavro-cli archive log [--json] [--limit N] [--since DATE]\n"
      "  kavro-cli archive delete ID\n"
      "  kavro-cli archive undelete ID\n"

@@ -9,6 +9,7 @@
 #include "model/DataFile.h"
 #include "model/TypeName.h"
 #include "support/ScriptedPrompts.h"
+#include "support/ScriptedSitePrompt.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
@@ -46,11 +47,16 @@ public:
         if (!langIni.isEmpty()) WriteAll(IniPath(), langIni);
         ports.list = std::move(portList);
         port.openResult = portOpens;
-        form = std::make_unique<TForm1>(TForm1Setup{
-            prompts, IniPath(), ProgrammerPieces{link, ports, notices}, {}, &sounds, [this](const QString& path) {
-                openedInEditor.append(path);
-                return editorFound;
-            }});
+        form = std::make_unique<TForm1>(TForm1Setup{prompts,
+                                                    IniPath(),
+                                                    ProgrammerPieces{link, ports, notices},
+                                                    {},
+                                                    &sounds,
+                                                    [this](const QString& path) {
+                                                        openedInEditor.append(path);
+                                                        return editorFound;
+                                                    },
+                                                    &sitePrompt});
         form->show();
         // The preview's question comes before every write; the tests of writes that are not about
         // it answer only the questions they always had. The backup stays on: it asks nothing.
@@ -130,6 +136,7 @@ public:
 
     WorkingDirectory dir;
     ScriptedPrompts prompts;
+    ScriptedSitePrompt sitePrompt; // the question of a chip read's site
     InstantClock clock;
     FakeProgrammerPort port{clock};
     ProgrammerLink link{port, prompts, clock};

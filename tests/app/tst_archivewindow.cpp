@@ -6,9 +6,11 @@
 #include "ArchiveCases.h"
 
 #include "app/ArchiveDialog.h"
+#include "app/SiteQuestion.h"
 #include "archive/ArchiveTime.h"
 #include "archive/ArchiveUuid.h"
 #include "archive/ChipArchive.h"
+#include "archive/EntrySites.h"
 #include "archive/SiteStore.h"
 #include "codecs/CodecTables.h"
 #include "model/NewDocument.h"
@@ -33,6 +35,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -1079,6 +1082,116 @@ private slots:
         QCOMPARE(kept[0].source, ArchiveSource::Read);
         QVERIFY(!session.Modified());
         QCOMPARE(session.form->Store().Record.KeySlots[0].bytes[0], 0x77);
+    }
+
+    // The question of a read's site is answered from the keyboard: Enter names the proposal, the
+    // arrows pick another, typing searches the sites by address and completes one, an address no
+    // site has makes a new site, and Escape skips.
+    void theSiteQuestionIsAnsweredFromTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("downs");
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("newAddress");
+        QTest::newRow("Enter") << "" << 0 << false << "lesnaya"
+                               << "";
+        QTest::newRow("the next site") << "" << 1 << false << "pushkina"
+                                       << "";
+        QTest::newRow("found by address") << "pushk" << 0 << false << "pushkina"
+                                          << "";
+        QTest::newRow("a new address") << "Sadovaya 3" << 0 << false << ""
+                                       << "Sadovaya 3";
+        QTest::newRow("Escape") << "" << 0 << true << ""
+                                << "";
+    }
+    void theSiteQuestionIsAnsweredFromTheKeyboard()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, downs);
+        QFETCH(bool, escape);
+        QFETCH(QString, site);
+        QFETCH(QString, newAddress);
+        const SiteRevision lesnaya{"lesnaya", "r1", {}, {"Lesnaya 12", "2", {}, {}}};
+        const SiteRevision pushkina{"pushkina", "r2", {}, {"Pushkina 10", {}, {}, {}}};
+        SiteMatch match{lesnaya, 1};
+        match.sameBytes = true;
+        match.entry = 3;
+        const SiteProposal proposal{{match}, std::nullopt, {lesnaya, pushkina}};
+        QTimer::singleShot(0, [&] {
+            QWidget* focus = QApplication::activeModalWidget()->focusWidget();
+            QTest::keyClicks(focus, typed);
+            for (int i = 0; i < downs; ++i) QTest::keyClick(focus, Qt::Key_Down);
+            QTest::keyClick(focus, escape ? Qt::Key_Escape : Qt::Key_Return);
+        });
+        const SiteAnswer answer = SiteQuestion(nullptr).ask(proposal, Language::English);
+        QCOMPARE(answer.site, site);
+        QCOMPARE(answer.newAddress, newAddress);
+    }
+
+    // After a read the technician is asked which site the chip is of, the site its content is of
+    // first: a chip read again after a key was added is still its building's. The answer names
+    // the site of the read's entry and of the document; a new address makes a site.
+    void aReadProposesTheSiteItsContentIsOfAndTheAnswerNamesIt()
+    {
+        ArchiveFolder folder;
+        ArchiveSession session;
+        session.form->SelectTypeSilently(TDeviceType::PKU630);
+        const auto read = [&](const QByteArray& content) {
+            session.Chip("24C64") = content;
+            if (session.Modified()) session.prompts.answer(PromptAnswer::No); // the read before is not saved
+            session.prompts.answer(PromptAnswer::Ok);                         // the chip is in the socket
+            session.form->RunChipItem(ChipItemOf(ChipItemId::Read24C64));
+            QVERIFY(session.PageShown("TabSheet4"));
+        };
+        // Nothing is asked while the archive holds no site: the status line says so.
+        read(ChipImage(ChipKind::C24C64, TDeviceType::PKU630, {0x01, 0x02, 0x03}));
+        QTRY_COMPARE(session.StatusLine(), QString("Chip 24C64 read; the archive holds no sites yet to propose"));
+        QVERIFY(session.sitePrompt.asked.isEmpty());
+
+        SiteStore sites(folder.reader);
+        const QString type = TypeText(TDeviceType::PKU630);
+        const auto lesnaya = sites.Add({"Lesnaya 12", "2", type, {}});
+        const auto pushkina = sites.Add({"Pushkina 10", {}, type, {}});
+        QVERIFY(lesnaya && pushkina);
+        QVERIFY(NameEntrySite(folder.reader, folder.entries()[0].uuid, lesnaya->site));
+
+        auto twoKeys = RecordWithKey(TDeviceType::PKU630, {0x01, 0x02, 0x03});
+        twoKeys->Record.KeySlots[1].bytes = {0x04, 0x05, 0x06, 0xFF};
+        twoKeys->Record.KeyCounter = 2;
+        const Layout& layout = *WriteEncodingFor(ChipKind::C24C64, TDeviceType::PKU630).layout;
+        session.sitePrompt.confirm();
+        read(layout.encode(*twoKeys).leftJustified(ChipSize(ChipKind::C24C64), '\xFF'));
+        QTRY_COMPARE(session.form->DocumentSite(), lesnaya->site);
+        const SiteProposal& proposed = session.sitePrompt.asked.constFirst();
+        QCOMPARE(proposed.proposed()->site, lesnaya->site);
+        QVERIFY2(MatchReason(proposed.matches.constFirst(), Language::English).endsWith(", and 1 more (entry 1)"),
+                 qPrintable(MatchReason(proposed.matches.constFirst(), Language::English)));
+        QCOMPARE(proposed.sites.size(), 2);
+        QCOMPARE(folder.entries()[0].site, lesnaya->site);
+        QCOMPARE(session.StatusLine(), QString("The chip 24C64 read is of Lesnaya 12, entrance 2"));
+
+        // A chip of no site: the document's site is proposed; a new address makes a site of the
+        // read's type, and names it.
+        session.sitePrompt.answer({{}, "Sadovaya 3"});
+        read(ChipImage(ChipKind::C24C64, TDeviceType::PKU630, {0x07, 0x08, 0x09}));
+        QTRY_VERIFY(session.form->DocumentSite() != lesnaya->site && !session.form->DocumentSite().isEmpty());
+        QVERIFY(session.sitePrompt.asked[1].matches.isEmpty());
+        QCOMPARE(session.sitePrompt.asked[1].proposed()->site, lesnaya->site);
+        const auto sadovaya = sites.Newest(session.form->DocumentSite());
+        QVERIFY(sadovaya);
+        QCOMPARE(sadovaya->details.address, QString("Sadovaya 3"));
+        QCOMPARE(sadovaya->details.type, type);
+        QCOMPARE(folder.entries()[0].site, sadovaya->site);
+
+        // Skipped: the entry names no site, and the new document is of none.
+        session.sitePrompt.answer({});
+        read(ChipImage(ChipKind::C24C64, TDeviceType::PKU630, {0x0A, 0x0B, 0x0C}));
+        QTRY_COMPARE(session.sitePrompt.asked.size(), 3);
+        QCOMPARE(folder.entries().size(), 4);
+        QCOMPARE(folder.entries()[0].site, QString());
+        QCOMPARE(session.form->DocumentSite(), QString());
+        QVERIFY(session.sitePrompt.allAnswersUsed() && session.prompts.allAnswersUsed());
     }
 };
 

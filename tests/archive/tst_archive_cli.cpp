@@ -242,6 +242,17 @@ private slots:
         const CliRun ambiguous = RunCli({"archive", "list", "--site", "Pushkina 10"});
         QCOMPARE(ambiguous.status, 2);
         QVERIFY2(ambiguous.err.contains("is the address of 2 sites"), qPrintable(ambiguous.err));
+
+        // An entry's site named afterwards: the newest naming is the entry's site, and the earlier
+        // one stays behind it. The newest entry is the backup before the last write.
+        const QString newest = QString::number(Json(RunCli({"archive", "list", "--json"}))[0].toObject()["id"].toInt());
+        QCOMPARE(RunCli({"archive", "site", newest, lesnaya}).status, 0);
+        QCOMPARE(Json(RunCli({"archive", "list", "--site", lesnaya, "--json"})).size(), 2);
+        QCOMPARE(RunCli({"archive", "site", newest, pushkina["site"].toString()}).status, 0);
+        QCOMPARE(Json(RunCli({"archive", "list", "--site", lesnaya, "--json"})).size(), 1);
+        QVERIFY(RunCli({"archive", "show", newest}).out.contains("site: " + pushkina["site"].toString() + '\n'));
+        QCOMPARE(RunCli({"archive", "site", newest, "Pushkina 10"}).status, 2); // two sites have that address
+        QCOMPARE(RunCli({"archive", "site", "9999", lesnaya}).status, 2);
     }
 
     void aBackupReadThatFailsStopsTheWrite()

@@ -100,6 +100,15 @@ public:
         return process;
     }
 
+    // The number this laptop's archive gives the entry `uuid`; 0 when it does not hold it.
+    qint64 idOf(const QString& uuid) const
+    {
+        ChipArchive archive(local());
+        for (const ArchiveEntry& entry : archive.List().value_or(QList<ArchiveEntry>{}))
+            if (entry.uuid == uuid) return entry.id;
+        return 0;
+    }
+
     // The identifiers of every row of `table` in this laptop's archive, each as often as held.
     QStringList uuids(const QString& table) const { return Uuids(local(), table); }
     qint64 count(const QString& table) const { return uuids(table).size(); }
@@ -269,16 +278,10 @@ private slots:
         first.read(1, 3000);
         QCOMPARE(first.sync().status, 0);
         QCOMPARE(second.sync().status, 0);
-        const auto idOn = [](const Laptop& laptop, const QString& uuid) {
-            ChipArchive archive(laptop.local());
-            for (const ArchiveEntry& entry : archive.List().value_or(QList<ArchiveEntry>{}))
-                if (entry.uuid == uuid) return entry.id;
-            return qint64(0);
-        };
         // The newest entry on each is the one just read.
         ChipArchive firstArchive(first.local());
         const ArchiveEntry entry = firstArchive.List()->constFirst();
-        const qint64 onSecond = idOn(second, entry.uuid);
+        const qint64 onSecond = second.idOf(entry.uuid);
         QVERIFY(onSecond != 0);
         QCOMPARE(first.cli({"archive", "note", QString::number(entry.id), "Lesnaya 12, entrance 2"}).status, 0);
         QCOMPARE(second.cli({"archive", "note", QString::number(onSecond), "Lesnaya 12, by the door"}).status, 0);
@@ -288,7 +291,7 @@ private slots:
 
         for (const Laptop* laptop : {&first, &second}) {
             ChipArchive archive(laptop->local());
-            const auto kept = archive.Entry(idOn(*laptop, entry.uuid));
+            const auto kept = archive.Entry(laptop->idOf(entry.uuid));
             QVERIFY(kept && kept->noteConflict);
             QStringList texts;
             const auto versions = archive.NoteVersions(*kept);
@@ -312,6 +315,48 @@ private slots:
         const auto resolved = firstArchive.Entry(entry.id);
         QVERIFY(resolved && !resolved->noteConflict);
         QCOMPARE(resolved->note, QStringLiteral("Lesnaya 12, entrance 2, by the door"));
+    }
+
+    // Two technicians name one entry's site apart, offline: each naming reaches the other laptop
+    // and the server once, every earlier one is kept, and the newest is the entry's site everywhere.
+    void anEntrysSiteNamedOfflineReachesEveryArchiveAndTheNewestNamesIt()
+    {
+        Laptop first("tech1", cluster_);
+        Laptop second("tech2", cluster_);
+        const QString lesnaya = first.addSite("Lesnaya 14");
+        const QString pushkina = first.addSite("Pushkina 11");
+        first.read(1, 5000);
+        QCOMPARE(first.sync().status, 0);
+        QCOMPARE(second.sync().status, 0);
+        ChipArchive firstArchive(first.local());
+        const ArchiveEntry entry = firstArchive.List()->constFirst();
+        QVERIFY(entry.site.isEmpty());
+        const QString onFirst = QString::number(entry.id);
+        const QString onSecond = QString::number(second.idOf(entry.uuid));
+        QCOMPARE(first.cli({"archive", "site", onFirst, lesnaya}).status, 0);
+        QThread::msleep(5); // the second naming is the newer one
+        QCOMPARE(second.cli({"archive", "site", onSecond, pushkina}).status, 0);
+        const CliRun sent = first.sync({"--json"});
+        QCOMPARE(SyncReport(sent).value("sent").toObject().value("entrySites").toInt(), 1);
+        QCOMPARE(second.sync().status, 0);
+        QCOMPARE(first.sync().status, 0);
+
+        QCOMPARE(onServer("entry_sites").size(), 2);
+        QCOMPARE(first.uuids("entry_sites"), onServer("entry_sites"));
+        QCOMPARE(second.uuids("entry_sites"), onServer("entry_sites"));
+        QVariant onServerSite;
+        QCOMPARE(
+            cluster_.sql("company", {"SELECT site_uuid FROM entries WHERE uuid = '" + entry.uuid + "'"}, &onServerSite),
+            QString());
+        QCOMPARE(onServerSite.toString(), pushkina);
+        for (const auto& [laptop, id] : {std::pair{&first, onFirst}, std::pair{&second, onSecond}}) {
+            QVERIFY(laptop->cli({"archive", "show", id}).out.contains("site: " + pushkina + '\n'));
+            QVERIFY(laptop->cli({"archive", "list", "--site", lesnaya}).out.isEmpty());
+        }
+        // A later naming wins again, on the laptop that made it at once.
+        QThread::msleep(5);
+        QCOMPARE(first.cli({"archive", "site", onFirst, lesnaya}).status, 0);
+        QCOMPARE(first.cli({"archive", "list", "--site", lesnaya}).out.count('\n'), 1);
     }
 
     void aPulledImageThatDoesNotMatchItsHashIsRefused()
