@@ -10,9 +10,9 @@
 #include <QTimer>
 
 namespace {
-constexpr Bilingual NoSitesYet{"Микросхема %1 прочитана; в архиве ещё нет сайтов, предложить нечего",
+constexpr Bilingual NoSitesYet{"Микросхема %1 прочитана; в архиве ещё нет объектов, предложить нечего",
                                "Chip %1 read; the archive holds no sites yet to propose"};
-constexpr Bilingual SiteNamed{"Прочитанная микросхема %1 — с сайта %2", "The chip %1 read is of %2"};
+constexpr Bilingual SiteNamed{"Прочитанная микросхема %1 — с объекта %2", "The chip %1 read is of %2"};
 // How soon the question is tried again while another question or a transfer is up.
 constexpr int AskAgainAfterMs = 250;
 } // namespace

@@ -19,7 +19,7 @@ namespace {
 
 constexpr Bilingual CannotWriteReport{"Ошибка записи отчёта в файл %1:\n%2", "Cannot write the report to %1:\n%2"};
 constexpr Bilingual ReportWritten{"Отчёт записан в %1", "Report written to %1"};
-constexpr Bilingual SiteAddress{"Сайт: %1", "Site: %1"};
+constexpr Bilingual SiteAddress{"Объект: %1", "Site: %1"};
 constexpr Bilingual NoProgramForReport{"Не найдена программа, которая открыла бы отчёт.\nОтчёт записан в файл %1",
                                        "No program was found to open the report.\nThe report was written to %1"};
 

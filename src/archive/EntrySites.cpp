@@ -8,7 +8,7 @@
 bool NameEntrySite(ChipArchive& archive, const QString& entryUuid, const QString& site)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QString refusal = Tr(archive.language(), "сайт записи называется только от своего логина",
+    const QString refusal = Tr(archive.language(), "объект записи называется только от своего логина",
                                "an entry's site is named under one's own login only");
     // The entry shows the newest naming as soon as the row is in: the database sets it.
     return archive.RunStatements(

@@ -57,7 +57,7 @@ QString MatchReason(const SiteMatch& match, Language language)
     if (match.sameBytes)
         return Tr(language, "те же байты, что в записи %1", "the same bytes as entry %1").arg(match.entry);
     const int added = match.chipItems - match.common;
-    QString reason = Tr(language, "%1 из %2 ключей и кодов сайта", "%1 of the site's %2 keys and codes")
+    QString reason = Tr(language, "%1 из %2 ключей и кодов объекта", "%1 of the site's %2 keys and codes")
                          .arg(match.common)
                          .arg(match.siteItems);
     if (added > 0) reason += Tr(language, " и ещё %1", ", and %1 more").arg(added);

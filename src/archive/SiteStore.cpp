@@ -87,7 +87,7 @@ bool SiteStore::Insert(SiteRevision& revision, bool newSite)
     revision.time = QDateTime::currentDateTimeUtc();
     revision.uuid = NewArchiveUuid(revision.time);
     if (newSite) revision.site = NewArchiveUuid(revision.time);
-    const QString refusal = Tr(archive_.language(), "сайты и их изменения добавляются только от своего логина",
+    const QString refusal = Tr(archive_.language(), "объекты и их изменения добавляются только от своего логина",
                                "sites and their changes are added under one's own login only");
     return archive_.RunStatements(
         [&](QSqlQuery& query) {

@@ -618,7 +618,7 @@ private slots:
         QVERIFY2(session.StatusLine().endsWith("report.txt   Site: Pushkina 10"), qPrintable(session.StatusLine()));
         session.PickLanguage(0);
         session.Trigger("N4");
-        QVERIFY(session.StatusLine().endsWith("   Сайт: Pushkina 10"));
+        QVERIFY(session.StatusLine().endsWith("   Объект: Pushkina 10"));
         session.PickLanguage(1);
 
         session.Record().KeySlots[0].bytes = {0x55, 0x66, 0x77, 0xFF};
