@@ -12,6 +12,7 @@
 #include "archive/ArchiveSchema.h"
 #include "archive/ArchiveSync.h"
 #include "archive/ArchiveUuid.h"
+#include "archive/SavedFileSites.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -171,6 +172,9 @@ private slots:
         Laptop second("tech2", cluster_);
         const QString lesnaya = first.addSite("Lesnaya 12");
         first.read(3, 100, lesnaya);
+        // A document of Lesnaya saved as a file on the first laptop.
+        const QString savedFile = ChipArchive::Sha256(Pattern(300, 7));
+        QVERIFY(ChipArchive(first.local()).Journal(SavedFileRow(savedFile, "T150", lesnaya)).ok());
         second.read(2, 200);
         second.read(1, 100); // the same chip content as one of the first laptop's: one image
 
@@ -190,7 +194,7 @@ private slots:
         const QJsonObject sent = SyncReport(firstSync).value("sent").toObject();
         QCOMPARE(sent.value("entries").toInt(), 3);
         QCOMPARE(sent.value("images").toInt(), 3);
-        QCOMPARE(sent.value("journalRows").toInt(), 3);
+        QCOMPARE(sent.value("journalRows").toInt(), 4);
         QCOMPARE(sent.value("sites").toInt(), 1);
         QCOMPARE(sent.value("siteRevisions").toInt(), 1);
         QCOMPARE(SyncReport(firstSync).value("waiting").toInt(), 0);
@@ -231,6 +235,9 @@ private slots:
             atLesnaya += kept->site == lesnaya ? 1 : 0;
         }
         QCOMPARE(atLesnaya, 3);
+        // The file opens of its site on the second laptop too.
+        ChipArchive secondArchive(second.local());
+        QCOMPARE(SiteOfSavedFile(secondArchive, savedFile), std::optional<QString>(lesnaya));
     }
 
     void aSyncCutOffAtAnyPointIsRunAgainAndAddsNothingTwice()
