@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -219,4 +220,16 @@ void CommandBars::ApplyCaptions(Language language)
     soundButton_->setToolTip(SoundButtonHint.in(language));
     readerItems_->TakeButtonCaptions();
     flag_->setPixmap(FlagPicture(language));
+}
+
+void CommandBars::ShowTypeSilently(std::optional<TDeviceType> type)
+{
+    const QSignalBlocker silent(typeList_);
+    typeList_->setCurrentIndex(type ? TypeIndex(*type) : -1);
+}
+
+void CommandBars::ShowLanguageSilently(Language language)
+{
+    const QSignalBlocker silent(languageList_);
+    languageList_->setCurrentIndex(static_cast<int>(language));
 }

@@ -7,8 +7,10 @@
 
 #include "model/IdTable.h"
 #include "model/Language.h"
+#include "model/TypeCatalogue.h"
 
 #include <array>
+#include <optional>
 
 class CommandActions;
 class QAction;
@@ -35,6 +37,9 @@ public:
     QToolButton& RfidReader() const { return *rfid_; }
     QComboBox& TypeList() const { return *typeList_; }
     QComboBox& LanguageList() const { return *languageList_; }
+    // The lists show a type and a language the window took by itself, announcing no change.
+    void ShowTypeSilently(std::optional<TDeviceType> type);
+    void ShowLanguageSilently(Language language);
 
 private:
     void BuildMenus();

@@ -119,6 +119,11 @@ std::vector<const ChipItem*> CompareCommands::ComparableChips() const
     return items;
 }
 
+void CompareCommands::FollowChipMenu(QMenu& menu)
+{
+    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [this, &menu] { FillChipMenu(menu); });
+}
+
 void CompareCommands::FillChipMenu(QMenu& menu)
 {
     menu.clear();

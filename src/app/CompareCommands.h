@@ -40,10 +40,11 @@ public:
     void CompareWithChip(const ChipItem& item);
     // The read items of the chips that hold the current type's data: what Compare with chip offers.
     std::vector<const ChipItem*> ComparableChips() const;
-    // Fills Compare with chip with those chips, as the menu opens.
-    void FillChipMenu(QMenu& menu);
+    // Fills Compare with chip with those chips each time the menu opens.
+    void FollowChipMenu(QMenu& menu);
 
 private:
+    void FillChipMenu(QMenu& menu);
     // `image` decoded by `layout` over a copy of the document, so that what it does not hold is no
     // difference, then compared; damaged data are said.
     Comparison CompareImage(const QByteArray& image, const Layout& layout, bool ds1995) const;

@@ -34,8 +34,6 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QMenu>
-#include <QSignalBlocker>
-#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -59,8 +57,7 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
     connect(&session_, &Session::FileNameChanged, this, [this](const QString& path) { title_.SetFileName(path); });
     siteMemory_ = std::make_unique<DocumentSiteMemory>(session_);
     siteName_ = std::make_unique<DocumentSiteName>(session_);
-    connect(siteName_.get(), &DocumentSiteName::Changed, this,
-            [this] { title_.SetSiteName(siteName_->Name(session_.CurrentLanguage())); });
+    title_.FollowSiteName(*siteName_, session_);
     BuildCommands();
     auto* area = new PageArea(this);
     setCentralWidget(area);
@@ -96,8 +93,7 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
     keyFiles_ = std::make_unique<KeyFileCommands>(session_, *documents_);
     connect(statusLine_, &StatusLine::ShowDuplicateRequested, this, &TForm1::AFindKeyExecute);
     compare_ = std::make_unique<CompareCommands>(session_, *documents_, *chipCommands_, *PageControl1, *this);
-    QMenu& compareChip = bars_->Menu(MenuId::CompareChip); // the chips of the current type, as it opens
-    connect(&compareChip, &QMenu::aboutToShow, this, [this, &compareChip] { compare_->FillChipMenu(compareChip); });
+    compare_->FollowChipMenu(bars_->Menu(MenuId::CompareChip));
     documents_->SetHooks({[this] { recentMenu_->Refill(); }, [this](const QString& path) { siteMemory_->Saved(path); },
                           [this](const QString& path) { siteMemory_->Opened(path); }});
     documents_->UseRecentFiles(languageIniPath_);
@@ -129,10 +125,7 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Timer1->start(PollPeriodMs);
-    {
-        const QSignalBlocker silent(bars_->LanguageList());
-        bars_->LanguageList().setCurrentIndex(static_cast<int>(session_.CurrentLanguage()));
-    }
+    bars_->ShowLanguageSilently(session_.CurrentLanguage());
     ApplyCaptions();
     commands_->AfterStartUp();
     enableProgrammerMode(discovery_->FindProgrammerAtStartUp(session_.CurrentLanguage()));
@@ -141,11 +134,7 @@ TForm1::TForm1(TForm1Setup setup, QWidget* parent)
 }
 
 
-void TForm1::showStatus(const QString& text)
-{
-    statusBar()->showMessage(text);
-    statusBar()->show();
-}
+void TForm1::showStatus(const QString& text) { statusLine_->ShowDeviceMessage(text); }
 
 
 void TForm1::ToolButton11Click()
@@ -202,8 +191,7 @@ void TForm1::SelectPage(PageId page) { dataSet_->SelectPage(page); }
 void TForm1::SelectTypeSilently(std::optional<TDeviceType> type)
 {
     session_.SetCurrentType(type);
-    const QSignalBlocker silent(bars_->TypeList());
-    bars_->TypeList().setCurrentIndex(type ? TypeIndex(*type) : -1);
+    bars_->ShowTypeSilently(type);
 }
 
 void TForm1::SetLanguageListEnabled(bool enabled) { bars_->LanguageList().setEnabled(enabled); }

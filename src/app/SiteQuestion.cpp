@@ -15,7 +15,8 @@ namespace {
 
 constexpr Bilingual Title{"Объект микросхемы", "The chip's site"};
 constexpr Bilingual Question{"К какому объекту относится прочитанная микросхема?", "Which site is the chip read of?"};
-constexpr Bilingual SearchHint{"Поиск по адресу или адрес нового объекта", "Search by address, or a new site's address"};
+constexpr Bilingual SearchHint{"Поиск по адресу или адрес нового объекта",
+                               "Search by address, or a new site's address"};
 constexpr Bilingual DocumentsSite{"объект документа, открытого до чтения",
                                   "the site of the document open before the read"};
 constexpr Bilingual NewSite{"Новый объект: %1", "New site: %1"};

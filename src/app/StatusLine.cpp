@@ -55,6 +55,13 @@ QLabel* StatusLine::AddLabel(QStatusBar& bar, const char* name)
     return label;
 }
 
+void StatusLine::ShowDeviceMessage(const QString& text)
+{
+    auto& bar = static_cast<QStatusBar&>(*parent());
+    bar.showMessage(text);
+    bar.show();
+}
+
 void StatusLine::ShowEvent(const QString& text)
 {
     SetShown(*event_, text);

@@ -32,6 +32,8 @@ public:
 
     // What just happened: a stored or refused key, a chip command's outcome, the report's file.
     void ShowEvent(const QString& text);
+    // What the programmer's discovery says (found, lost, no programmer): the bar's own message.
+    void ShowDeviceMessage(const QString& text);
     void Show(const StatusFacts& facts, Language language);
     // While a command waits for the session's chip archive: a line saying so.
     void FollowArchiveWaits(Session& session);

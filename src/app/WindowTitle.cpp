@@ -1,5 +1,8 @@
 #include "app/WindowTitle.h"
 
+#include "app/DocumentSiteName.h"
+#include "session/Session.h"
+
 #include <QWidget>
 
 void WindowTitle::SetCaption(const QString& caption)
@@ -25,4 +28,10 @@ void WindowTitle::Show()
     QString title = fileName_.isEmpty() ? caption_ : caption_ + QStringLiteral("   ") + fileName_;
     if (!siteName_.isEmpty()) title += QStringLiteral(" — ") + siteName_;
     window_.setWindowTitle(title);
+}
+
+void WindowTitle::FollowSiteName(const DocumentSiteName& name, const Session& session)
+{
+    QObject::connect(&name, &DocumentSiteName::Changed, &name,
+                     [this, &name, &session] { SetSiteName(name.Name(session.CurrentLanguage())); });
 }

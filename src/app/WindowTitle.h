@@ -4,7 +4,9 @@
 
 #include <QString>
 
+class DocumentSiteName;
 class QWidget;
+class Session;
 
 class WindowTitle {
 public:
@@ -15,6 +17,8 @@ public:
     void SetFileName(const QString& path);
     // An empty name: the document's site is not known.
     void SetSiteName(const QString& name);
+    // Names the document's site as `name` learns it, in the session's language of the moment.
+    void FollowSiteName(const DocumentSiteName& name, const Session& session);
 
 private:
     void Show();
