@@ -525,11 +525,12 @@ bool ChipArchive::EachEntry(const ArchiveFilter& filter, const ListingRange& ran
         return !stopped;
     };
     // Parts held by many entries give the index a long list, and reading every entry on it costs
-    // more than taking the next rows in time order and only those of them on the list: a window of
-    // rows is read so first (SQLite reads the rows in order and looks each up in the list; a server
-    // intersects the list with the window's rows from the index on time), and every entry on the
-    // list only beyond it.
-    if (!parts.isEmpty()) {
+    // more than taking the next rows in time order and only those of them on the list. When what
+    // was found so far promises the page within a window of rows, that window is read so first
+    // (SQLite reads the rows in order and looks each up in the list; a server intersects the list
+    // with the window's rows from its index on time), and every entry on the list only beyond it.
+    // A search that finds few reads the list at once: the window would add a statement or two.
+    if (!parts.isEmpty() && left > 0 && found * SearchWindowRows >= left * read) {
         if (!RunBounded(db, query, EntryWindowEndSql(rest, SearchWindowRows))) return false;
         ListingRange window = rest;
         if (query.next())

@@ -343,9 +343,9 @@ void ArchiveCases::aSearchOfOlderEntriesFindsTheWholeTextThroughItsCommonParts()
         wanted.prepend(archive.Add(entry, Pattern(64)).id);
     }
     constexpr int Others = 60000;
-    // Found while the newest rows are read, in the rows read in time order, around where that ends
-    // (the row read before it and the index's first), and beyond.
-    const QStringList alsoWantedText{"60000", "45000", "38004", "38003", "38002", "38001", "38000", "37999", "20000"};
+    // Found while the newest rows are read, in the rows then read in time order, around where those
+    // end for a page of nine (4,000 rows read first, then 20,000: the last is 36002), and beyond.
+    const QStringList alsoWantedText{"60000", "45000", "36004", "36003", "36002", "36001", "36000", "35999", "20000"};
     const QString others =
         QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
@@ -379,8 +379,8 @@ void ArchiveCases::aSearchOfOlderEntriesFindsTheWholeTextThroughItsCommonParts()
         return ok ? listed : QList<qint64>{-1};
     };
     QCOMPARE(ids(0), wanted);
-    QCOMPARE(ids(2), wanted.mid(0, 2));
-    QCOMPARE(ids(5), wanted.mid(0, 5));
+    // A page promised by the rows found first is looked for in the next rows in time order first.
+    for (const int limit : {2, 5, 6, 9}) QCOMPARE(ids(limit), wanted.mid(0, limit));
 }
 
 void ArchiveCases::onlyTheNoteOfAnEntryChanges()
