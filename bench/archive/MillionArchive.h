@@ -120,7 +120,8 @@ inline bool FillSqlite(const QString& file, int count)
 }
 
 // PostgreSQL: the same rows made by the server itself (the images differ in their bytes only), each
-// with the identifier a server's rows must have.
+// with the identifier a server's rows must have; then vacuumed, as the server's autovacuum soon does
+// after a load, so that the bench does not measure the first reading of fresh rows.
 inline bool FillPostgresql(const ArchiveLocation& where, int count)
 {
     bool ok = false;
@@ -160,7 +161,7 @@ inline bool FillPostgresql(const ArchiveLocation& where, int count)
             Exec(query, QStringLiteral("INSERT INTO journal (uuid, time, operation, chip, type, result, sha256) "
                                        "SELECT gen_random_uuid()::text, time, 'read', chip, type, 'done', sha256 "
                                        "FROM entries")) &&
-            db.commit() && Exec(query, QStringLiteral("ANALYZE"));
+            db.commit() && Exec(query, QStringLiteral("VACUUM ANALYZE"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("fill"));
     return ok;
