@@ -119,7 +119,9 @@ inline bool FillSqlite(const QString& file, int count)
     return ok;
 }
 
-// PostgreSQL: the same rows made by the server itself (the images differ in their bytes only).
+// PostgreSQL: the same rows made by the server itself (the images differ in their bytes only), each
+// with the identifier a server's rows must have; then vacuumed, as the server's autovacuum soon does
+// after a load, so that the bench does not measure the first reading of fresh rows.
 inline bool FillPostgresql(const ArchiveLocation& where, int count)
 {
     bool ok = false;
@@ -147,17 +149,19 @@ inline bool FillPostgresql(const ArchiveLocation& where, int count)
                                        "(SELECT %1 AS b FROM generate_series(0, (%2 - 1) / 10) k) s")
                             .arg(image(QStringLiteral("k")), n)) &&
             Exec(query, QStringLiteral(
-                            "INSERT INTO entries (time, chip, type, source, file, \"check\", version, sha256, note) "
-                            "SELECT to_char(timestamp '2020-01-01 08:00' + i * interval '1 minute', "
+                            "INSERT INTO entries (uuid, time, chip, type, source, file, \"check\", version, sha256, "
+                            "note) SELECT gen_random_uuid()::text, to_char(timestamp '2020-01-01 08:00' + i * interval "
+                            "'1 minute', "
                             "'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"'), '24C16', (ARRAY[%3])[i % %4 + 1], 'read', '', "
                             "'none', '1', encode(sha256(%7), 'hex'), "
                             "(ARRAY[%5])[i % 100 / 10 + 1] || (ARRAY[%6])[i % 10 + 1] || ', д. ' || (1 + i / 100 % 97) "
                             "|| ', подъезд ' || (1 + i % 7) FROM generate_series(0, %2 - 1) i")
                             .arg(n, types.join(','), QString::number(types.size()), stems.join(','), kinds.join(','),
                                  image(QStringLiteral("i / 10")))) &&
-            Exec(query, QStringLiteral("INSERT INTO journal (time, operation, chip, type, result, sha256) "
-                                       "SELECT time, 'read', chip, type, 'done', sha256 FROM entries")) &&
-            db.commit() && Exec(query, QStringLiteral("ANALYZE"));
+            Exec(query, QStringLiteral("INSERT INTO journal (uuid, time, operation, chip, type, result, sha256) "
+                                       "SELECT gen_random_uuid()::text, time, 'read', chip, type, 'done', sha256 "
+                                       "FROM entries")) &&
+            db.commit() && Exec(query, QStringLiteral("VACUUM ANALYZE"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("fill"));
     return ok;

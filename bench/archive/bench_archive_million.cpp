@@ -5,6 +5,8 @@
 // archive), a scroll to the next page, note and type searches, a delete, `kavro-cli archive list`
 // / `archive log` (first line, whole listing, peak memory; with --json up to a million entries),
 // and adds of new entries. Figures only; nothing is asserted.
+// `--keep FOLDER` keeps the filled SQLite archive there and starts the next run with `--keep` from a
+// copy of it instead of filling again (the runs then measure the same rows).
 
 #include "MillionArchive.h"
 #include "ThrowawayCluster.h"
@@ -14,6 +16,7 @@
 #include "views/PageControl.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -255,21 +258,35 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int count = argc > 1 ? QByteArray(argv[1]).toInt() : Million;
+    QStringList args = app.arguments().mid(1);
+    const qsizetype keepAt = args.indexOf(QStringLiteral("--keep"));
+    const QString keep = keepAt >= 0 ? args.value(keepAt + 1) : QString();
+    if (keepAt >= 0) args.remove(keepAt, std::min<qsizetype>(2, args.size() - keepAt));
+    const int count = args.isEmpty() ? Million : args.first().toInt();
     QTemporaryDir folder;
     qputenv("XDG_DATA_HOME", folder.path().toUtf8());
     const QString empty = folder.filePath(QStringLiteral("empty.sqlite"));
 
     const QString file = folder.filePath(QStringLiteral("archive.sqlite"));
-    {
-        ChipArchive schema(ParseArchiveLocation(file));
-        schema.List({QStringLiteral("-"), {}}); // made by the program itself
-    }
+    const QString kept =
+        keep.isEmpty() ? QString() : QDir(keep).filePath(QStringLiteral("million-%1.sqlite").arg(count));
+    // The schema is made, or a kept archive brought up to date, by the program itself.
+    const auto openOnce = [](const QString& location) { ChipArchive(ParseArchiveLocation(location)).List({"-", {}}); };
     QElapsedTimer fill;
     fill.start();
-    if (!million::FillSqlite(file, count)) return 1;
-    Out() << "SQLite: filled with " << count << " entries, their images and journal rows in " << Ms(fill) / 1000 << " s"
-          << Qt::endl;
+    if (!kept.isEmpty() && QFile::exists(kept)) {
+        if (!QFile::copy(kept, file)) return 1;
+        openOnce(file);
+        Out() << "SQLite: " << count << " entries copied from " << kept << " in " << Ms(fill) / 1000 << " s"
+              << Qt::endl;
+    } else {
+        openOnce(file);
+        fill.restart();
+        if (!million::FillSqlite(file, count)) return 1;
+        Out() << "SQLite: filled with " << count << " entries, their images and journal rows in " << Ms(fill) / 1000
+              << " s" << Qt::endl;
+        if (!kept.isEmpty() && !QFile::copy(file, kept)) Out() << "SQLite: could not keep " << kept << Qt::endl;
+    }
     SqliteFacts(file);
     MeasureWindow(QStringLiteral("SQLite"), file, empty, count);
     MeasureCli(QStringLiteral("SQLite"), file, count);
@@ -281,10 +298,7 @@ int main(int argc, char* argv[])
         Out() << "PostgreSQL: skipped, no throwaway cluster could be started " << why << Qt::endl;
         return 0;
     }
-    {
-        ChipArchive schema(ParseArchiveLocation(cluster.location()));
-        schema.List({QStringLiteral("-"), {}});
-    }
+    openOnce(cluster.location());
     const int serverCount = std::min(count, Million);
     fill.restart();
     if (!million::FillPostgresql(ParseArchiveLocation(cluster.location()), serverCount)) return 1;

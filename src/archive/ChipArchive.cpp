@@ -34,17 +34,13 @@ constexpr int NewDatabasePageSize = 8192;
 // Rows a listing reads at a time.
 constexpr int ListingChunkRows = 20000;
 // Rows a search reads at a time before it turns to the index, and how many chunks more it reads
-// when the rows found so far promise to fill what is asked for within them. A server's index
-// reads every entry it finds from its own place on the disk: it is worth more rows read in order.
+// when the rows found so far promise to fill what is asked for within them.
 constexpr int SearchChunkRows = 2000;
-int SearchChunksAhead(ArchiveLocation::Kind kind)
-{
-    switch (kind) {
-    case ArchiveLocation::Kind::SQLite: return 4;
-    case ArchiveLocation::Kind::PostgreSQL: return 10;
-    }
-    return 0;
-}
+constexpr int SearchChunksAhead = 4;
+// Rows a search then reads in time order through the index's list of entries before it reads
+// every entry on that list: a page of what 1 % of the entries hold.
+constexpr int SearchWindowRows = 20000;
+constexpr int WindowParts = 2;
 // How long a server that could not be reached or did not answer is not asked again.
 constexpr int RetryAfterMs = 30000;
 // The error PostgreSQL gives a login refused what it asked.
@@ -515,16 +511,43 @@ bool ChipArchive::EachEntry(const ArchiveFilter& filter, const ListingRange& ran
         read += chunkRead;
         sampling = false;
         // A search reads on while what it found promises a full page within a few more chunks.
-        if (searching && (left < 0 || found * SearchChunksAhead(location_.kind) * chunk.limit < left * read)) break;
+        if (searching && (left < 0 || found * SearchChunksAhead * chunk.limit < left * read)) break;
     }
     ListingRange rest = range;
     rest.after = chunk.after;
     rest.limit = left > 0 ? int(left) : 0;
     // Asked for parts of the note text, the index gives entries the filter does not find as well:
     // those are passed over here.
-    return each(
-        EntryListingSql(location_.kind, EntryColumns, filter, rest, noteParts.rarest()),
-        [&](const ArchiveEntry& e) { return !FilterFinds(filter, e.note, e.type, e.site) || (row(e) && --left != 0); });
+    const QStringList parts = noteParts.rarest();
+    bool stopped = false;
+    const auto take = [&](const ArchiveEntry& e) {
+        stopped = FilterFinds(filter, e.note, e.type, e.site) && (!row(e) || --left == 0);
+        return !stopped;
+    };
+    // Parts held by many entries give the index a long list, and reading every entry on it costs
+    // more than taking the next rows in time order and only those of them on the list. When what
+    // was found so far promises the page within a window of rows, that window is read so first
+    // (SQLite reads the rows in order and looks each up in the list; a server intersects the list
+    // with the window's rows from its index on time), and every entry on the list only beyond it.
+    // A search that finds few reads the list at once: the window would add a statement or two.
+    if (!parts.isEmpty() && left > 0 && found * SearchWindowRows >= left * read) {
+        if (!RunBounded(db, query, EntryWindowEndSql(rest, SearchWindowRows))) return false;
+        ListingRange window = rest;
+        if (query.next())
+            window.until = ListingKey{ArchiveTimeFromText(query.value(0).toString()), query.value(1).toLongLong()};
+        query.finish();
+        if (query.lastError().isValid()) return fail(query.lastError().text());
+        // The window is narrow already: two parts will do. Given more, a server's planner takes the
+        // list for a short one and reads every entry on it instead of the window's.
+        const QStringList windowParts = parts.mid(0, WindowParts);
+        if (!each(EntryListingSql(location_.kind, EntryColumns, filter, window, windowParts, PartsOrder::TimeFirst),
+                  take))
+            return false;
+        if (stopped || !window.until) return true;
+        rest.after = window.until;
+        rest.limit = left > 0 ? int(left) : 0;
+    }
+    return each(EntryListingSql(location_.kind, EntryColumns, filter, rest, parts), take);
 }
 
 std::optional<ArchiveEntry> ChipArchive::Entry(qint64 id)

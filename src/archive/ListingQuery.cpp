@@ -92,6 +92,8 @@ void AddRange(Conditions& where, const ListingRange& range)
     if (range.since.isValid()) where.add(QStringLiteral("time >= ?"), {ArchiveTimeText(range.since)});
     if (range.after)
         where.add(QStringLiteral("(time, id) < (?, ?)"), {ArchiveTimeText(range.after->time), range.after->id});
+    if (range.until)
+        where.add(QStringLiteral("(time, id) >= (?, ?)"), {ArchiveTimeText(range.until->time), range.until->id});
 }
 
 ListingSql Select(const QString& columns, const QString& table, const Conditions& where, const ListingRange& range)
@@ -112,7 +114,7 @@ bool FilterFinds(const ArchiveFilter& filter, const QString& note, const QString
 }
 
 ListingSql EntryListingSql(ArchiveLocation::Kind kind, const QString& columns, const ArchiveFilter& filter,
-                           const ListingRange& range, const QStringList& noteParts)
+                           const ListingRange& range, const QStringList& noteParts, PartsOrder order)
 {
     Conditions where;
     where.add(QStringLiteral("NOT deleted"), {}); // a deleted entry is hidden until its owner brings it back
@@ -120,14 +122,28 @@ ListingSql EntryListingSql(ArchiveLocation::Kind kind, const QString& columns, c
     AddSearch(where, ftsPhrases, kind, QStringLiteral("note"), filter.noteText, noteParts);
     AddSearch(where, ftsPhrases, kind, QStringLiteral("type"), filter.type);
     if (!filter.site.isEmpty()) where.add(QStringLiteral("site_uuid = ?"), {filter.site});
+    // In time order SQLite is kept from looking up each entry the index gives (a unary + hides the
+    // id from its planner): it reads the rows through the index on time, newest first, and stops at
+    // the page's end.
+    const bool timeFirst = order == PartsOrder::TimeFirst && !noteParts.isEmpty();
     if (!ftsPhrases.isEmpty())
-        where.add(QStringLiteral("id IN (SELECT rowid FROM entry_search WHERE entry_search MATCH ?)"),
+        where.add(QStringLiteral("%1id IN (SELECT rowid FROM entry_search WHERE entry_search MATCH ?)")
+                      .arg(timeFirst ? QStringLiteral("+") : QString()),
                   {ftsPhrases.join(QStringLiteral(" AND "))});
     AddRange(where, range);
     // Rows found through parts of the text are checked by the caller: the number wanted is not known here.
     ListingRange rows = range;
     if (kind == ArchiveLocation::Kind::SQLite && !noteParts.isEmpty() && Indexed(filter.noteText)) rows.limit = 0;
     return Select(columns, QStringLiteral("entries"), where, rows);
+}
+
+ListingSql EntryWindowEndSql(const ListingRange& range, int rows)
+{
+    Conditions where;
+    AddRange(where, range);
+    ListingSql sql = Select(QStringLiteral("time, id"), QStringLiteral("entries"), where, {});
+    sql.text += QStringLiteral(" LIMIT 1 OFFSET %1").arg(rows - 1);
+    return sql;
 }
 
 ListingSql JournalListingSql(const QString& columns, const ListingRange& range)

@@ -32,12 +32,19 @@ struct ListingKey {
 };
 
 // How much of a listing: rows from `since` on (all when invalid), after the row `after` (the last
-// one already shown), at most `limit` of them (all when 0).
+// one already shown) down to the row `until` (itself included; to the end when none), at most
+// `limit` of them (all when 0).
 struct ListingRange {
     QDateTime since;
     std::optional<ListingKey> after;
     int limit = 0;
+    std::optional<ListingKey> until{};
 };
+
+// How SQLite reads the entries whose notes hold the parts of a text: each entry the index lists,
+// then sorted by time (quick for a short list), or the rows in time order, each looked up in the
+// index's list (quick when the list is long and the page fills from the newest rows).
+enum class PartsOrder { IndexFirst, TimeFirst };
 
 struct ListingSql {
     QString text;
@@ -46,10 +53,15 @@ struct ListingSql {
 
 // `columns` of the entries the filter finds within the range. With `noteParts` (RareTrigrams of
 // the filter's note text) the index is asked for the notes holding each part instead of the whole
-// text; SQLite's then gives every entry the filter finds among others, and the caller checks each
-// row (FilterFinds). Without them SQLite's index is asked for the whole text, and PostgreSQL
-// checks the notes row by row (a text shorter than three characters, which no trigram index holds).
+// text; SQLite's then gives every entry the filter finds among others, read as `order` says, and
+// the caller checks each row (FilterFinds). Without them SQLite's index is asked for the whole
+// text, and PostgreSQL checks the notes row by row (a text shorter than three characters, which no
+// trigram index holds).
 ListingSql EntryListingSql(ArchiveLocation::Kind kind, const QString& columns, const ArchiveFilter& filter,
-                           const ListingRange& range, const QStringList& noteParts = {});
+                           const ListingRange& range, const QStringList& noteParts = {},
+                           PartsOrder order = PartsOrder::IndexFirst);
+// The key (time, id) of the entry `rows` rows into the range in listing order, deleted ones
+// counted: where a window of that many rows ends. None when the range holds fewer.
+ListingSql EntryWindowEndSql(const ListingRange& range, int rows);
 // `columns` of the journal's rows within the range.
 ListingSql JournalListingSql(const QString& columns, const ListingRange& range);

@@ -89,12 +89,13 @@ int RunSql(const QString& location, const QStringList& statements)
 // The entries the archive's search index finds, newest first, asked through a connection of its
 // own: a listing reads a long archive's newest rows itself and only the older ones by the index.
 // With `noteParts` the index is asked for those parts of the note text, and each row it gives is
-// checked against the whole filter, as a listing does.
-QList<qint64> IndexedSearch(const QString& location, const ArchiveFilter& filter, const QStringList& noteParts = {})
+// checked against the whole filter, as a listing does, the rows read as `order` says.
+QList<qint64> IndexedSearch(const QString& location, const ArchiveFilter& filter, const QStringList& noteParts = {},
+                            PartsOrder order = PartsOrder::IndexFirst)
 {
     QList<qint64> found{-1};
     const ListingSql listing =
-        EntryListingSql(ParseArchiveLocation(location).kind, "id, note, type", filter, {}, noteParts);
+        EntryListingSql(ParseArchiveLocation(location).kind, "id, note, type", filter, {}, noteParts, order);
     WithOwnConnection(location, [&](QSqlDatabase& db) {
         QSqlQuery query(db);
         if (!query.prepare(listing.text)) return;
@@ -290,7 +291,9 @@ void ArchiveCases::aListIsReadAPageAtATimeAndTheSearchFollowsEveryChange()
             for (const ArchiveEntry& entry : archive.List().value_or(QList<ArchiveEntry>{})) parts.count(entry.note);
             // Compared element by element: Qt's own comparison of two empty lists hands memcmp a null pointer.
             for (const QStringList& noteParts : {QStringList{}, parts.rarest()})
-                if (!std::ranges::equal(IndexedSearch(location_, filter, noteParts), listed)) return QList<qint64>{-2};
+                for (const PartsOrder order : {PartsOrder::IndexFirst, PartsOrder::TimeFirst})
+                    if (!std::ranges::equal(IndexedSearch(location_, filter, noteParts, order), listed))
+                        return QList<qint64>{-2};
         }
         return ok ? listed : QList<qint64>{-1};
     };
@@ -330,9 +333,11 @@ void ArchiveCases::aListIsReadAPageAtATimeAndTheSearchFollowsEveryChange()
 
 void ArchiveCases::aSearchOfOlderEntriesFindsTheWholeTextThroughItsCommonParts()
 {
-    // More entries than a listing reads itself before it turns to the search's index, every
-    // three-letter part of the text searched common in their notes, the text itself in none: only
-    // the entries holding the whole text, in either letter case, are listed, newest first.
+    // More entries than a listing reads itself before it turns to the search's index, and than it
+    // then reads in time order before it reads the index's own list, every three-letter part of the
+    // text searched common in their notes, the text itself in a few: only the entries holding the
+    // whole text, in either letter case, are listed, newest first, those of one and the same time
+    // around where one way of reading ends and the next begins included.
     ChipArchive archive(ParseArchiveLocation(location_));
     QList<qint64> wanted;
     for (const char* note : {"ул. Лесная, Д. 5, ПОДЪЕЗД 3", "д. 5, подъезд 3"}) {
@@ -340,18 +345,29 @@ void ArchiveCases::aSearchOfOlderEntriesFindsTheWholeTextThroughItsCommonParts()
         entry.time = QDateTime(QDate(2023, 1, 1), QTime(9, 0), Qt::UTC);
         wanted.prepend(archive.Add(entry, Pattern(64)).id);
     }
-    constexpr int Others = 21000;
+    constexpr int Others = 60000;
+    // Found while the newest rows are read, in the rows then read in time order, around where those
+    // end for a page of nine (4,000 rows read first, then 20,000: the last is 36002), and beyond.
+    const QStringList alsoWantedText{"60000", "45000", "36004", "36003", "36002", "36001", "36000", "35999", "20000"};
     const QString others =
         QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
             "INSERT INTO entries (time, chip, type, source, file, \"check\", version, sha256, note, login, technician, "
             "machine, uuid) SELECT '2024-01-01T00:00:00.000Z', chip, type, source, file, \"check\", version, sha256, "
-            "CASE WHEN i % 2 = 0 THEN 'д. 5, подъезд ' || (4 + i % 5) ELSE 'д. ' || (10 + i % 80) || ', подъезд 3' "
-            "END, "
+            "CASE WHEN i IN (%2) THEN 'Д. 5, ПОДЪЕЗД 3' WHEN i % 2 = 0 THEN 'д. 5, подъезд ' || (4 + i % 5) "
+            "ELSE 'д. ' || (10 + i % 80) || ', подъезд 3' END, "
             "login, technician, machine, '00000000-0000-4000-8000-' || (100000000000 + i) "
             "FROM n, (SELECT * FROM entries ORDER BY id LIMIT 1) e")
-            .arg(Others);
+            .arg(Others)
+            .arg(alsoWantedText.join(QLatin1Char(',')));
     QCOMPARE(RunSql(location_, {others, "SELECT COUNT(*) FROM entries"}), Others + 2);
+    // Of one time: the greater id first.
+    QList<qint64> othersWanted;
+    for (const QString& i : alsoWantedText)
+        othersWanted << RunSql(location_, {"SELECT id FROM entries WHERE uuid = '00000000-0000-4000-8000-" +
+                                           QString::number(100000000000 + i.toLongLong()) + "'"});
+    std::ranges::sort(othersWanted, std::greater<>());
+    wanted = othersWanted + wanted;
     ArchiveEntry newest = SampleEntry(QStringLiteral("д. 5, подъезд 3, кв. 12"));
     newest.time = QDateTime(QDate(2025, 1, 1), QTime(9, 0), Qt::UTC);
     wanted.prepend(archive.Add(newest, Pattern(64)).id);
@@ -366,7 +382,8 @@ void ArchiveCases::aSearchOfOlderEntriesFindsTheWholeTextThroughItsCommonParts()
         return ok ? listed : QList<qint64>{-1};
     };
     QCOMPARE(ids(0), wanted);
-    QCOMPARE(ids(2), wanted.mid(0, 2));
+    // A page promised by the rows found first is looked for in the next rows in time order first.
+    for (const int limit : {2, 5, 6, 9}) QCOMPARE(ids(limit), wanted.mid(0, limit));
 }
 
 void ArchiveCases::onlyTheNoteOfAnEntryChanges()
