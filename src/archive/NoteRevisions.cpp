@@ -5,25 +5,6 @@
 
 #include <QVariant>
 
-#include <QSet>
-
-#include <algorithm>
-
-QList<NoteRevision> NoteHeads(const QList<NoteRevision>& revisions)
-{
-    QSet<QString> followed;
-    for (const NoteRevision& revision : revisions)
-        for (const QString& parent : revision.parents) followed.insert(parent);
-    QList<NoteRevision> heads;
-    for (const NoteRevision& revision : revisions)
-        if (!followed.contains(revision.uuid)) heads.append(revision);
-    // The identifier orders revisions of the same time, so that every archive shows the same one.
-    std::sort(heads.begin(), heads.end(), [](const NoteRevision& a, const NoteRevision& b) {
-        return a.time != b.time ? a.time > b.time : a.uuid > b.uuid;
-    });
-    return heads;
-}
-
 QString ParentsText(const QStringList& parents) { return parents.join(QLatin1Char(' ')); }
 
 QStringList ParentsFromText(const QString& text) { return text.split(QLatin1Char(' '), Qt::SkipEmptyParts); }

@@ -4,6 +4,8 @@
 // the same note apart each made a revision no other follows: the note then has two heads, a
 // conflict shown until someone writes a revision that follows both.
 
+#include "archive/RevisionHeads.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -25,7 +27,7 @@ struct NoteRevision {
 };
 
 // The revisions no other revision follows, newest first (the first is the note shown).
-QList<NoteRevision> NoteHeads(const QList<NoteRevision>& revisions);
+inline QList<NoteRevision> NoteHeads(const QList<NoteRevision>& revisions) { return RevisionHeads(revisions); }
 
 // The parents as one column holds them, separated by spaces, and back.
 QString ParentsText(const QStringList& parents);

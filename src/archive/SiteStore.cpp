@@ -26,12 +26,6 @@ SiteRevision RevisionFromRow(const QSqlQuery& row)
             row.value(10).toString()};
 }
 
-// The newer of two revisions: the later one, and of two made at one moment the greater identifier.
-bool Newer(const SiteRevision& a, const SiteRevision& b)
-{
-    return a.time != b.time ? a.time > b.time : a.uuid > b.uuid;
-}
-
 // Each site's revisions among `revisions`, by the site's identifier.
 QHash<QString, QList<SiteRevision>> BySite(const QList<SiteRevision>& revisions)
 {
@@ -59,22 +53,6 @@ void ByAddress(QList<SiteRevision>& sites)
 }
 
 } // namespace
-
-QList<SiteRevision> SiteHeads(const QList<SiteRevision>& revisions)
-{
-    QSet<QString> replaced;
-    for (const SiteRevision& revision : revisions)
-        for (const QString& parent : revision.parents) replaced.insert(parent);
-    QList<SiteRevision> heads;
-    for (const SiteRevision& revision : revisions)
-        if (!replaced.contains(revision.uuid)) heads.append(revision);
-    // Revisions that name each other (rows from elsewhere, damaged) leave no head: the newest
-    // stands for the site then.
-    if (heads.isEmpty() && !revisions.isEmpty())
-        heads.append(*std::min_element(revisions.begin(), revisions.end(), Newer));
-    std::sort(heads.begin(), heads.end(), Newer);
-    return heads;
-}
 
 QString SiteName(const SiteDetails& details, Language language)
 {
@@ -147,7 +125,7 @@ std::optional<QList<SiteRevision>> SiteStore::Revisions(const QString& site)
         },
         false);
     if (!read) return std::nullopt;
-    std::sort(revisions.begin(), revisions.end(), Newer);
+    std::sort(revisions.begin(), revisions.end(), NewerRevision<SiteRevision>);
     return revisions;
 }
 

@@ -6,6 +6,7 @@
 // is every one of them.
 
 #include "archive/ChipArchive.h"
+#include "archive/RevisionHeads.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -49,7 +50,7 @@ struct SiteEvent {
 // The revisions no other revision replaces, newest first: more than one when the details were
 // revised apart in two places (a conflict, shown until a revision follows them all). Never empty
 // when there are revisions.
-QList<SiteRevision> SiteHeads(const QList<SiteRevision>& revisions);
+inline QList<SiteRevision> SiteHeads(const QList<SiteRevision>& revisions) { return RevisionHeads(revisions); }
 
 struct SiteHistory {
     QList<SiteRevision> revisions; // newest first
