@@ -115,6 +115,7 @@ public:
         return within([&] { return !shown().contains(dialog); });
     }
     QString title() const { return window_->title(); }
+    bool hasKeyboard() const { return window_->hasKeyboard(); }
     SimProcess& sim() { return sim_; }
     // True when the program ends by itself within `ms` with status 0, as after an Exit that asked nothing.
     bool endsWithin(int ms)
@@ -457,6 +458,7 @@ private slots:
         QVERIFY(kavro.answer(QStringLiteral("^The chip's site$"), {"Return"}));
         QTRY_VERIFY2_WITH_TIMEOUT(kavro.title().endsWith(QStringLiteral(" — Zelenaya 7")), qPrintable(kavro.title()),
                                   10000);
+        QTRY_VERIFY(kavro.hasKeyboard()); // the technician's next keys go to the document
 
         ChipArchive archive(ArchiveOf(dir));
         const auto zelenaya = archive.List({{}, {}, sites[1]});
@@ -484,6 +486,7 @@ private slots:
         kavro.keys({"ctrl+w"});
         QVERIFY(kavro.answer(MessageBox, {"Return"})); // the chip is in
         QVERIFY(kavro.answer(MessageBox, {"Escape"})); // write into Lesnaya's chip all the same? No
+        QTRY_VERIFY(kavro.hasKeyboard());
 
         ChipArchive archive(ArchiveOf(dir));
         QList<JournalEntry> refused;
