@@ -143,6 +143,9 @@ private:
 SiteAnswer SiteQuestion::ask(const SiteProposal& proposal, Language language)
 {
     SiteDialog dialog(proposal, language, parent_);
-    if (dialog.exec() != QDialog::Accepted) return {};
-    return dialog.Answer();
+    const bool named = dialog.exec() == QDialog::Accepted;
+    // Asked once the read is over, nothing else gives the keyboard back: the technician goes on
+    // typing in the window the read was made from.
+    if (parent_) parent_->activateWindow();
+    return named ? dialog.Answer() : SiteAnswer{};
 }

@@ -38,6 +38,8 @@ public:
     void keys(const QStringList& names) const;
     void type(const QString& text) const;
     QString title() const { return display_.xdotool({"getwindowname", window_}); }
+    // Whether the keys typed now reach this window.
+    bool hasKeyboard() const { return display_.xdotool({"getwindowfocus"}) == window_; }
 
 private:
     const VirtualDisplay& display_;

@@ -3,17 +3,27 @@
 // runs, a key is typed into the apartment table and another touched to the reader, a code and a
 // password are typed, the document is saved through the save dialog, and the file holds exactly
 // what was entered; after Ctrl+S, Exit asks nothing; an entry left unfinished in one file and a
-// wheel notch over the type list leave the next file as it was.
+// wheel notch over the type list leave the next file as it was. With an archive of sites: a chip
+// read is named after the site its keys match by one Enter, and Escape at the question before
+// writing another site's document leaves the chip as it was.
 
 #include "LinkFakes.h"
 #include "SimProcess.h"
 #include "VirtualDisplay.h"
 #include "app/WindowSession.h"
+#include "archive/ArchiveLocation.h"
+#include "archive/ArchiveRecorder.h"
+#include "archive/ChipArchive.h"
+#include "archive/SiteStore.h"
+#include "codecs/CodecTables.h"
+#include "model/DataFile.h"
+#include "model/NewDocument.h"
 #include "support/TestFiles.h"
 #include "views/StringGrid.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +31,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -83,7 +94,28 @@ public:
         while (QFileInfo(path).lastModified() <= earlier && waited.elapsed() < 10000) QThread::msleep(100);
         return QFileInfo(path).lastModified() > earlier;
     }
+    // Answers the dialog titled `title` (a regular expression) with `keys` once it is shown and
+    // has the keyboard; true once that dialog is gone.
+    bool answer(const QString& title, const QStringList& keys)
+    {
+        const auto shown = [this, &title] {
+            return display_.xdotool({"search", "--onlyvisible", "--name", title})
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        };
+        const auto within = [](const std::function<bool()>& condition) {
+            QElapsedTimer waited;
+            waited.start();
+            while (!condition() && waited.elapsed() < 15000) QThread::msleep(100);
+            return condition();
+        };
+        if (!within([&] { return !shown().isEmpty(); })) return false;
+        const QString dialog = shown().first();
+        if (!within([&] { return display_.xdotool({"getwindowfocus"}) == dialog; })) return false;
+        window_->keys(keys);
+        return within([&] { return !shown().contains(dialog); });
+    }
     QString title() const { return window_->title(); }
+    bool hasKeyboard() const { return window_->hasKeyboard(); }
     SimProcess& sim() { return sim_; }
     // True when the program ends by itself within `ms` with status 0, as after an Exit that asked nothing.
     bool endsWithin(int ms)
@@ -131,6 +163,57 @@ QStringList VisibleWindows(const VirtualDisplay& display, const QString& title)
 {
     return display.xdotool({"search", "--onlyvisible", "--name", title}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
+
+using Key = std::array<std::uint8_t, 4>;
+
+// A T150 controller's record holding `keys` in its first slots.
+std::unique_ptr<IntercomStore> T150Record(const QList<Key>& keys)
+{
+    auto store = std::make_unique<IntercomStore>();
+    ResetRecord(*store);
+    ApplyNewDocument(*store, TDeviceType::T150);
+    for (qsizetype slot = 0; slot < keys.size(); ++slot) store->Record.KeySlots[slot].bytes = keys[slot];
+    store->Record.KeyCounter = std::uint16_t(keys.size());
+    return store;
+}
+
+// The 24C16 of a T150 controller holding `keys`, as the chip image.
+QByteArray T150Chip(const QList<Key>& keys)
+{
+    const QByteArray image = DumpLayoutFor(TDeviceType::T150)->encode(*T150Record(keys));
+    return image + QByteArray(2048 - image.size(), '\xFF');
+}
+
+const QList<Key> LesnayaKeys{{0x1A, 0x2B, 0x3C, 0xFF}, {0x4D, 0x5E, 0x6F, 0xFF}};
+const QList<Key> PushkinaKeys{{0x71, 0x72, 0x73, 0xFF}, {0x74, 0x75, 0x76, 0xFF}, {0x77, 0x78, 0x79, 0xFF}};
+
+// The archive kavro finds in its data folder `dir/data`, made ready to be filled before kavro starts.
+ArchiveLocation ArchiveOf(const WorkingDirectory& dir)
+{
+    QDir().mkpath(dir.file("data/kavro"));
+    return ParseArchiveLocation(dir.file("data/kavro/archive.sqlite"));
+}
+
+// Each site of the archive with one earlier read of its chip, in the order given; their identifiers.
+QStringList ArchiveOfSites(const WorkingDirectory& dir, const QList<std::pair<QString, QList<Key>>>& sites)
+{
+    ChipArchive archive(ArchiveOf(dir));
+    QStringList made;
+    for (const auto& [address, keys] : sites) {
+        const auto site = SiteStore(archive).Add({address, {}, TypeText(TDeviceType::T150), {}});
+        if (!site) return {};
+        ArchiveEntry read;
+        read.chip = QStringLiteral("24C16");
+        read.type = TypeText(TDeviceType::T150);
+        read.source = ArchiveSource::Read;
+        read.site = site->site;
+        if (!archive.Add(read, T150Chip(keys)).ok()) return {};
+        made << site->site;
+    }
+    return made;
+}
+
+const QString MessageBox = QStringLiteral("^Message$");
 
 } // namespace
 
@@ -354,6 +437,72 @@ private slots:
         expected.KeySlots[1].bytes = {0x0C, 0x0B, 0x0A, 0xFF};
         expected.KeyCounter += 2;
         QCOMPARE(FirstDifference(ReadAll(saved), DataFileBytes(expected)), QString());
+    }
+
+    // The chip read again after a key was added: the question shows its building first, though
+    // the other building's address comes first in the list of sites, and Enter names it.
+    void aChipReadIsNamedAfterTheSiteItsKeysMatchWithEnter()
+    {
+        WorkingDirectory dir;
+        const QStringList sites = ArchiveOfSites(dir, {{"Pushkina 10", PushkinaKeys}, {"Zelenaya 7", LesnayaKeys}});
+        QCOMPARE(sites.size(), 2);
+        const QByteArray chip = T150Chip(LesnayaKeys + QList<Key>{{0x10, 0x20, 0x30, 0xFF}});
+
+        VirtualDisplay display;
+        QVERIFY(display.start());
+        DrivenWindow kavro(display, dir);
+        kavro.sim().prepareChip(QStringLiteral("24C16"), chip);
+        QVERIFY(kavro.start());
+        kavro.keys({"ctrl+r"});
+        QVERIFY(kavro.answer(MessageBox, {"Return"})); // the chip is in
+        QVERIFY(kavro.answer(QStringLiteral("^The chip's site$"), {"Return"}));
+        QTRY_VERIFY2_WITH_TIMEOUT(kavro.title().endsWith(QStringLiteral(" — Zelenaya 7")), qPrintable(kavro.title()),
+                                  10000);
+        QTRY_VERIFY(kavro.hasKeyboard()); // the technician's next keys go to the document
+
+        ChipArchive archive(ArchiveOf(dir));
+        const auto zelenaya = archive.List({{}, {}, sites[1]});
+        QVERIFY(zelenaya && zelenaya->size() == 2);
+        QCOMPARE(zelenaya->first().source, ArchiveSource::Read);
+        QCOMPARE(archive.Image(zelenaya->first().sha256), std::optional<QByteArray>(chip));
+    }
+
+    // Pushkina's file opened and written into Lesnaya's chip: the write stops at the question
+    // before the first page, and Escape (No) leaves the chip as it was and is journalled.
+    void anotherSitesDocumentIsNotWrittenWhenTheQuestionIsAnsweredNo()
+    {
+        WorkingDirectory dir;
+        const QStringList sites = ArchiveOfSites(dir, {{"Lesnaya 12", LesnayaKeys}, {"Pushkina 10", PushkinaKeys}});
+        QCOMPARE(sites.size(), 2);
+        const QString pushkina = dir.file("pushkina10.kvr");
+        WriteAll(pushkina, DataFileBytes(T150Record(PushkinaKeys)->Record));
+        const QByteArray lesnaya = T150Chip(LesnayaKeys);
+
+        VirtualDisplay display;
+        QVERIFY(display.start());
+        DrivenWindow kavro(display, dir);
+        kavro.sim().prepareChip(QStringLiteral("24C16"), lesnaya);
+        QVERIFY(kavro.start({pushkina}));
+        kavro.keys({"ctrl+w"});
+        QVERIFY(kavro.answer(MessageBox, {"Return"})); // the chip is in
+        QVERIFY(kavro.answer(MessageBox, {"Escape"})); // write into Lesnaya's chip all the same? No
+        QTRY_VERIFY(kavro.hasKeyboard());
+
+        ChipArchive archive(ArchiveOf(dir));
+        QList<JournalEntry> refused;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const auto journal = archive.JournalEntries();
+                refused.clear();
+                for (const JournalEntry& row : journal.value_or(QList<JournalEntry>{}))
+                    if (row.operation == JournalOperation::OtherSite) refused << row;
+                return !refused.isEmpty();
+            }(),
+            10000);
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused[0].result, JournalResult::Refused);
+        QCOMPARE(refused[0].site, sites[0]);
+        QCOMPARE(FirstDifference(ReadAll(kavro.sim().chipFile(QStringLiteral("24C16"))), lesnaya), QString());
     }
 };
 
