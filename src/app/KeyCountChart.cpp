@@ -29,20 +29,22 @@ void KeyCountChart::paintEvent(QPaintEvent*)
     if (points_.isEmpty()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const auto [fewest, most] = std::minmax_element(points_.begin(), points_.end(),
-                                                    [](const Point& a, const Point& b) { return a.keys < b.keys; });
+    const auto extremes = std::minmax_element(points_.begin(), points_.end(),
+                                              [](const Point& a, const Point& b) { return a.keys < b.keys; });
+    const int fewest = extremes.first->keys;
+    const int most = extremes.second->keys;
     const int lineHeight = fontMetrics().lineSpacing();
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(QRect(0, 0, width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     Caption.in(language_).arg(fewest->keys).arg(most->keys));
+                     Caption.in(language_).arg(fewest).arg(most));
     const QRectF area = QRectF(rect()).adjusted(4, lineHeight + 4, -4, -4);
-    const int range = std::max(1, most->keys - fewest->keys);
+    const int range = std::max(1, most - fewest);
     // The operations evenly apart, in their order: years between two visits take no more room
     // than minutes.
     const auto at = [&](qsizetype index, int keys) {
         const double x = points_.size() == 1 ? area.center().x()
                                              : area.left() + area.width() * double(index) / double(points_.size() - 1);
-        return QPointF(x, area.bottom() - area.height() * double(keys - fewest->keys) / range);
+        return QPointF(x, area.bottom() - area.height() * double(keys - fewest) / range);
     };
     // A step at each operation: the count holds until the chip is seen again.
     QPainterPath line(at(0, points_.constFirst().keys));
